@@ -1,0 +1,15 @@
+// Keyboard access through the BIOS keyboard service and the keyboard flag byte.
+// A key word has the scan code in its high byte and the character in its low byte.
+#pragma once
+
+#include <cstdint>
+
+std::uint16_t ReadKey();  // waits for a key and takes it out of the buffer
+bool KeyPressed();        // a key is waiting; it stays in the buffer
+bool ShiftHeld();         // either Shift key, as the flag byte shows it now
+bool CtrlHeld();
+bool AltHeld();
+void FlushKeys();         // drops every key already waiting
+
+constexpr std::uint8_t ScanCodeOf(std::uint16_t keyWord) { return static_cast<std::uint8_t>(keyWord >> 8); }
+constexpr std::uint8_t CharacterOf(std::uint16_t keyWord) { return static_cast<std::uint8_t>(keyWord); }

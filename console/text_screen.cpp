@@ -1,0 +1,184 @@
+#include "console/text_screen.h"
+
+#include "platform/bios.h"
+#include "platform/heap.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+std::uint8_t startupCursorStart;
+std::uint8_t startupCursorEnd;
+
+namespace {
+
+// One saved screen: the cells follow the record in the same heap block.
+struct ScreenSave {
+    ScreenSave* next;
+    std::uint32_t byteCount;
+    std::int16_t cursorColumn;
+    std::int16_t cursorRow;
+    std::uint8_t* Cells() { return reinterpret_cast<std::uint8_t*>(this + 1); }
+};
+
+struct ScreenState {
+    std::vector<std::uint8_t> shadow;
+    std::uint32_t screenBytes = 0;
+    std::uint32_t rowBytes = 0;
+    ScreenSave* userScreens = nullptr;
+    ScreenSave* shadowScreens = nullptr;
+};
+
+ScreenState screen;
+
+std::uint8_t ActivePage() { return PeekBiosByte(BiosActivePage); }
+
+std::uint8_t* CellAt(int x, int y)
+{
+    return screen.shadow.data() + static_cast<std::ptrdiff_t>(y) * screen.rowBytes + 2 * x;
+}
+
+// Cells from (x, y) onwards that stay inside the ShadowScreen, at most count.
+int CellsLeft(int x, int y, int count)
+{
+    long first = static_cast<long>(y) * screen.rowBytes / 2 + x;
+    long total = static_cast<long>(screen.shadow.size() / 2);
+    if (x < 0 || y < 0 || first >= total) return 0;
+    return static_cast<int>(std::min<long>(count, total - first));
+}
+
+void Push(ScreenSave*& stack, const std::uint8_t* cells)
+{
+    HeapHandle block = HeapAllocate(sizeof(ScreenSave) + screen.screenBytes);
+    if (!block) return; // no room to save: the matching pop restores an older screen or nothing
+    auto* save = reinterpret_cast<ScreenSave*>(HeapAddress(block));
+    BiosCursor cursor = BiosReadCursor(ActivePage());
+    *save = {stack, screen.screenBytes, cursor.column, cursor.row};
+    std::memcpy(save->Cells(), cells, screen.screenBytes);
+    stack = save;
+}
+
+// Takes the top entry off a stack; the caller copies its cells and releases it.
+ScreenSave* Pop(ScreenSave*& stack)
+{
+    ScreenSave* save = stack;
+    if (save) stack = save->next;
+    return save;
+}
+
+void Release(ScreenSave* save) { HeapRelease(HeapHandleOf(save), sizeof(ScreenSave) + save->byteCount); }
+
+} // namespace
+
+void InitScreen()
+{
+    BiosSetBlinking(false);
+    startupCursorStart = CursorStartLine();
+    startupCursorEnd = CursorEndLine();
+    screen.screenBytes = static_cast<std::uint32_t>(ScreenRows() * ScreenColumns() * 2);
+    screen.rowBytes = static_cast<std::uint32_t>(ScreenColumns() * 2);
+    screen.shadow.assign(screen.screenBytes, 0);
+    screen.userScreens = screen.shadowScreens = nullptr;
+}
+
+int ScreenRows() { return PeekBiosByte(BiosTextRowsMinusOne) + 1; }
+
+int ScreenColumns() { return PeekBiosWord(BiosTextColumns); }
+
+std::uint32_t ScreenBytes() { return screen.screenBytes; }
+
+std::uint32_t RowBytes() { return screen.rowBytes; }
+
+std::uint8_t* ShadowScreen() { return screen.shadow.data(); }
+
+void ClearToRowEnd(int x, int y, std::uint8_t colour) { FillCells(x, y, colour, ' ', ScreenColumns() - x); }
+
+void FillCells(int x, int y, std::uint8_t colour, std::uint8_t character, int count)
+{
+    int n = CellsLeft(x, y, count);
+    std::uint8_t* cell = CellAt(x, y);
+    for (int i = 0; i < n; ++i) {
+        cell[2 * i] = character;
+        cell[2 * i + 1] = colour;
+    }
+}
+
+void SetCellColours(int x, int y, std::uint8_t colour, int count)
+{
+    int n = CellsLeft(x, y, count);
+    std::uint8_t* cell = CellAt(x, y);
+    for (int i = 0; i < n; ++i) cell[2 * i + 1] = colour;
+}
+
+void FillColumnCells(int x, int y, std::uint8_t colour, std::uint8_t character, int count)
+{
+    for (int i = 0; i < count && CellsLeft(x, y + i, 1); ++i) {
+        std::uint8_t* cell = CellAt(x, y + i);
+        cell[0] = character;
+        cell[1] = colour;
+    }
+}
+
+void WriteText(int x, int y, std::uint8_t colour, std::string_view text)
+{
+    int n = CellsLeft(x, y, static_cast<int>(text.size()));
+    std::uint8_t* cell = CellAt(x, y);
+    for (int i = 0; i < n; ++i) {
+        cell[2 * i] = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
+        cell[2 * i + 1] = colour;
+    }
+}
+
+void WriteMarkedText(int x, int y, std::uint8_t firstColour, std::uint8_t secondColour, std::string_view text)
+{
+    std::uint8_t current = firstColour, other = secondColour;
+    int written = 0;
+    for (char c : text) {
+        if (c == '~') {
+            std::swap(current, other);
+            continue;
+        }
+        if (!CellsLeft(x + written, y, 1)) break;
+        std::uint8_t* cell = CellAt(x + written, y);
+        cell[0] = static_cast<std::uint8_t>(c);
+        cell[1] = current;
+        ++written;
+    }
+}
+
+void FlushScreen() { WriteVideoMemory(0, screen.shadow.data(), screen.screenBytes); }
+
+void SaveUserScreen() { Push(screen.userScreens, VideoMemory()); }
+
+void RestoreUserScreen()
+{
+    ScreenSave* save = Pop(screen.userScreens);
+    if (!save) return;
+    WriteVideoMemory(0, save->Cells(), std::min(save->byteCount, VideoMemoryBytes()));
+    SetCursorPos(save->cursorColumn, save->cursorRow);
+    Release(save);
+}
+
+void PushShadow() { Push(screen.shadowScreens, screen.shadow.data()); }
+
+void PopShadow()
+{
+    ScreenSave* save = Pop(screen.shadowScreens);
+    if (!save) return;
+    std::memcpy(screen.shadow.data(), save->Cells(), std::min<std::size_t>(save->byteCount, screen.shadow.size()));
+    SetCursorPos(save->cursorColumn, save->cursorRow);
+    Release(save);
+}
+
+void SetCursorPos(int column, int row)
+{
+    BiosSetCursorPosition(ActivePage(), static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column));
+}
+
+void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine) { BiosSetCursorShape(startLine, endLine); }
+
+void HideCursor() { SetCursorShape(0x20, 0x20); }
+
+std::uint8_t CursorStartLine() { return BiosReadCursor(ActivePage()).start; }
+
+std::uint8_t CursorEndLine() { return BiosReadCursor(ActivePage()).end; }

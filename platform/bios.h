@@ -1,0 +1,51 @@
+// The emulated PC seen by the editor: the BIOS data area, the BIOS keyboard and
+// video services, and colour text video memory. Every Part above platform/ reaches
+// the machine only through these routines, exactly as a DOS program would.
+#pragma once
+
+#include <cstdint>
+
+// ---- BIOS data area (segment 0040h) ----------------------------------------
+// Offsets within segment 0040h of the locations the editor uses.
+inline constexpr std::uint16_t BiosKeyboardFlags = 0x17;   // byte: bit 0 right Shift, 1 left Shift, 2 Ctrl, 3 Alt
+inline constexpr std::uint16_t BiosCursorPositions = 0x50; // 8 pages x (column byte, row byte)
+inline constexpr std::uint16_t BiosCursorShape = 0x60;     // byte end line, then byte start line
+inline constexpr std::uint16_t BiosActivePage = 0x62;      // byte
+inline constexpr std::uint16_t BiosTextColumns = 0x4A;     // word
+inline constexpr std::uint16_t BiosTextRowsMinusOne = 0x84; // byte
+
+inline constexpr std::uint8_t FlagRightShift = 0x01;
+inline constexpr std::uint8_t FlagLeftShift = 0x02;
+inline constexpr std::uint8_t FlagCtrl = 0x04;
+inline constexpr std::uint8_t FlagAlt = 0x08;
+
+std::uint8_t PeekBiosByte(std::uint16_t offset);
+std::uint16_t PeekBiosWord(std::uint16_t offset);
+void PokeBiosByte(std::uint16_t offset, std::uint8_t value);
+void PokeBiosWord(std::uint16_t offset, std::uint16_t value);
+
+// ---- Keyboard service (interrupt 16h) ---------------------------------------
+// Function 00h: waits for a key, removes it from the buffer and returns its key
+// word (scan code high byte, character low byte). From this moment until the next
+// key is taken out, the flag byte shows the modifiers the key was typed with.
+std::uint16_t BiosReadKey();
+// Function 01h: true when a key is waiting; the key stays in the buffer.
+bool BiosKeyWaiting();
+
+// ---- Video service (interrupt 10h) -----------------------------------------
+void BiosSetBlinking(bool on);                                   // function 1003h, BL
+void BiosSetCursorShape(std::uint8_t start, std::uint8_t end);   // function 01h, CH/CL
+void BiosSetCursorPosition(std::uint8_t page, std::uint8_t row, std::uint8_t column); // 02h
+struct BiosCursor {
+    std::uint8_t start, end;  // CH, CL
+    std::uint8_t row, column; // DH, DL
+};
+BiosCursor BiosReadCursor(std::uint8_t page);                    // function 03h
+
+// ---- Colour text video memory (segment B800h) --------------------------------
+// Rows x columns cells of a character byte followed by an attribute byte.
+std::uint8_t* VideoMemory();
+std::uint32_t VideoMemoryBytes();
+// Copies count bytes into video memory at offset (what a block move to B800:offset
+// does) and lets the display show them.
+void WriteVideoMemory(std::uint32_t offset, const std::uint8_t* bytes, std::uint32_t count);

@@ -1,0 +1,43 @@
+// The emulated DOS services (interrupt 21h) that the editor calls. Every routine
+// returns a DOS error code, 0 meaning success:
+//   2 file not found, 3 path not found, 4 too many open files, 5 access denied,
+//   6 invalid handle, 100 read fault, 101 write fault or disk full,
+//   150 write-protected (read-only file system).
+// A file without any write permission behaves like a DOS read-only file: opening
+// it for writing or creating over it fails with 5, whoever runs the program.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+inline constexpr std::uint8_t DosAccessRead = 0;
+inline constexpr std::uint8_t DosAccessWrite = 1;
+inline constexpr std::uint8_t DosAccessReadWrite = 2;
+
+// Function 3Dh: opens an existing file. Names end at their first NUL, as ASCIIZ names do.
+std::uint16_t DosOpenFile(std::string_view name, std::uint8_t access, std::uint16_t& handle);
+// Function 3Ch: creates a file, or truncates an existing one to 0 bytes.
+std::uint16_t DosCreateFile(std::string_view name, std::uint16_t& handle);
+// Function 3Fh: reads up to count bytes; bytesRead 0 means the end of the file.
+std::uint16_t DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t count, std::uint16_t& bytesRead);
+// Function 40h: writes count bytes; a count of 0 cuts the file at the current position.
+// A short write (a full disk) is an error 101.
+std::uint16_t DosWriteFile(std::uint16_t handle, const void* buffer, std::uint16_t count,
+                           std::uint16_t& bytesWritten);
+// Function 3Eh.
+std::uint16_t DosCloseFile(std::uint16_t handle);
+
+// Function 7100h, the long-file-name probe: true when DOS returns with carry clear.
+bool DosLongNamesProbe();
+// Function 7160h, CX = 0001h: the short path of an existing file into a 256-byte
+// buffer (NUL-terminated); false (carry set) for a name that does not exist.
+bool DosShortPathName(std::string_view name, char (&result)[256]);
+
+// Function 40h on handle 1: standard output, which may be redirected.
+void DosWriteStandardOutput(std::string_view text);
+
+// The command tail as words (1-based, at most 255 characters each). On the host
+// the shell has split the line already: each process argument is one word and
+// empty arguments are left out.
+int DosParameterCount();
+std::string_view DosParameter(int index);

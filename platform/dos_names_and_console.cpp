@@ -1,0 +1,53 @@
+// The long-file-name service, standard output and the command tail.
+#include "platform/dos.h"
+#include "platform/host.h"
+
+#include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> parameters;
+
+} // namespace
+
+// The host file system has long names only; the service is present.
+bool DosLongNamesProbe() { return true; }
+
+// The host keeps no separate short names: the short name of an existing file is
+// its name as given.
+bool DosShortPathName(std::string_view name, char (&result)[256])
+{
+    std::string path(name.substr(0, name.find('\0')));
+    struct stat info {};
+    if (path.empty() || path.size() > 255 || stat(path.c_str(), &info) != 0) return false;
+    std::memcpy(result, path.c_str(), path.size() + 1);
+    return true;
+}
+
+void DosWriteStandardOutput(std::string_view text)
+{
+    while (!text.empty()) {
+        ssize_t n = write(STDOUT_FILENO, text.data(), text.size());
+        if (n <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void DosSetParameters(const std::vector<std::string>& words)
+{
+    parameters.clear();
+    for (const std::string& word : words)
+        if (!word.empty()) parameters.push_back(word.substr(0, 255));
+}
+
+int DosParameterCount() { return static_cast<int>(parameters.size()); }
+
+std::string_view DosParameter(int index)
+{
+    if (index < 1 || index > DosParameterCount()) return {};
+    return parameters[static_cast<std::size_t>(index - 1)];
+}

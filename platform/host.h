@@ -1,0 +1,37 @@
+// The seam between the emulated PC and the host. The emulation (bios_*.cpp,
+// dos_*.cpp, heap.cpp) is the same everywhere; what drives it is one of two faces,
+// chosen at link time: platform/terminal/ (the user's terminal) or
+// platform/scripted/ (tests: keys from a script, screen read back). Only
+// platform/ includes this header.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Stores a key in the BIOS keyboard buffer with the modifier bits (flag byte
+// bits 0..3) it was typed with. False when the buffer is full.
+bool BiosStoreKey(std::uint16_t keyWord, std::uint8_t modifiers);
+bool BiosKeyBufferFull();
+bool BiosKeyBufferEmpty();
+// Empties the keyboard buffer (the faces use it when they start).
+void BiosClearKeyBuffer();
+
+// Sets the screen the BIOS reports and sizes video memory for it (cleared).
+void BiosSetScreenSize(int columns, int rows);
+
+// The process arguments as the DOS command tail words.
+void DosSetParameters(const std::vector<std::string>& words);
+
+// ---- implemented by each face ----
+// Waits until at least one key is in the BIOS buffer.
+void HostWaitForKey();
+// Moves keys that have already arrived into the BIOS buffer without waiting.
+void HostPollKeys();
+// Video memory or the cursor changed: show them.
+void HostShowVideo();
+
+// The DOS calls a test can make fail.
+enum class DosCall { Open, Create, Read, Write, Close, Count };
+// 0 to perform the call, or the DOS error code it must fail with instead.
+std::uint16_t HostInjectedDosFailure(DosCall call);

@@ -1,0 +1,44 @@
+// The scripted face of the emulated PC, for tests: a test sets the screen size,
+// types keys with their modifiers, makes chosen DOS calls fail, and reads back
+// video memory and the cursor.
+#pragma once
+
+#include "platform/host.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Thrown out of the keyboard wait when the program waits for a key and the
+// script has none left, so a test never hangs.
+struct ScriptEnded {};
+
+// A new machine: the given screen, empty video memory, an empty keyboard buffer,
+// no modifiers held, the cursor as a CGA underline (lines 6 and 7) at 0,0, no
+// DOS failures, no script, no program arguments and an empty heap without limit.
+void ScriptStart(int columns, int rows);
+// Sets the program arguments, as the shell hands them over.
+void ScriptSetArguments(const std::vector<std::string>& words);
+
+// A key the user types once the program waits for one: it enters the keyboard
+// buffer when the buffer is empty and the program asks for a key.
+void ScriptType(std::uint16_t keyWord, std::uint8_t modifiers = 0);
+// A key typed ahead: it is in the keyboard buffer already (up to the buffer's
+// size; the rest follows as the program takes keys out).
+void ScriptTypeAhead(std::uint16_t keyWord, std::uint8_t modifiers = 0);
+// Keys of the script not yet in the keyboard buffer.
+std::size_t ScriptKeysLeft();
+// Sets the keyboard flag byte directly, as if modifiers were pressed or released.
+void ScriptSetFlags(std::uint8_t flags);
+
+// Makes the nth call (1 = the next one) of a kind fail with a DOS error code.
+void ScriptFailDosCall(DosCall call, int nth, std::uint16_t code);
+
+// Video memory read back.
+std::uint8_t ScriptCharAt(int x, int y);
+std::uint8_t ScriptAttributeAt(int x, int y);
+std::string ScriptRowText(int y); // the characters of a row
+// How often video memory has been written (block copies to B800h).
+int ScriptVideoWrites();
+// How often the program has waited for a key.
+int ScriptKeyWaits();

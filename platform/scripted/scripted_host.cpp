@@ -1,0 +1,117 @@
+#include "platform/scripted/scripted.h"
+
+#include "platform/bios.h"
+#include "platform/heap.h"
+
+#include <array>
+#include <deque>
+
+namespace {
+
+struct ScriptedKey {
+    std::uint16_t keyWord;
+    std::uint8_t modifiers;
+};
+
+struct PlannedFailure {
+    int callsLeft = 0; // the failure hits when this reaches 0
+    std::uint16_t code = 0;
+};
+
+std::deque<ScriptedKey> typed;     // released one at a time into an empty buffer
+std::deque<ScriptedKey> typedAhead; // waiting for room in the buffer
+std::array<std::deque<PlannedFailure>, static_cast<int>(DosCall::Count)> failures;
+int videoWrites = 0;
+int keyWaits = 0;
+
+void MoveTypedAheadIntoBuffer()
+{
+    while (!typedAhead.empty() && BiosStoreKey(typedAhead.front().keyWord, typedAhead.front().modifiers))
+        typedAhead.pop_front();
+}
+
+} // namespace
+
+void ScriptStart(int columns, int rows)
+{
+    for (int offset = 0; offset < 256; ++offset) PokeBiosByte(static_cast<std::uint16_t>(offset), 0);
+    BiosSetScreenSize(columns, rows);
+    BiosSetCursorShape(6, 7);
+    BiosClearKeyBuffer();
+    typed.clear();
+    typedAhead.clear();
+    for (auto& planned : failures) planned.clear();
+    videoWrites = 0;
+    keyWaits = 0;
+    DosSetParameters({});
+    HeapReset(0);
+}
+
+void ScriptSetArguments(const std::vector<std::string>& words) { DosSetParameters(words); }
+
+void ScriptType(std::uint16_t keyWord, std::uint8_t modifiers) { typed.push_back({keyWord, modifiers}); }
+
+void ScriptTypeAhead(std::uint16_t keyWord, std::uint8_t modifiers)
+{
+    typedAhead.push_back({keyWord, modifiers});
+    MoveTypedAheadIntoBuffer();
+}
+
+std::size_t ScriptKeysLeft() { return typed.size() + typedAhead.size(); }
+
+void ScriptSetFlags(std::uint8_t flags) { PokeBiosByte(BiosKeyboardFlags, flags); }
+
+void ScriptFailDosCall(DosCall call, int nth, std::uint16_t code)
+{
+    failures[static_cast<int>(call)].push_back({nth, code});
+}
+
+std::uint8_t ScriptCharAt(int x, int y)
+{
+    return VideoMemory()[(y * PeekBiosWord(BiosTextColumns) + x) * 2];
+}
+
+std::uint8_t ScriptAttributeAt(int x, int y)
+{
+    return VideoMemory()[(y * PeekBiosWord(BiosTextColumns) + x) * 2 + 1];
+}
+
+std::string ScriptRowText(int y)
+{
+    std::string row;
+    for (int x = 0; x < PeekBiosWord(BiosTextColumns); ++x) row += static_cast<char>(ScriptCharAt(x, y));
+    return row;
+}
+
+int ScriptVideoWrites() { return videoWrites; }
+
+int ScriptKeyWaits() { return keyWaits; }
+
+void HostWaitForKey()
+{
+    ++keyWaits;
+    MoveTypedAheadIntoBuffer();
+    if (!BiosKeyBufferEmpty()) return;
+    if (typed.empty()) throw ScriptEnded{};
+    BiosStoreKey(typed.front().keyWord, typed.front().modifiers);
+    typed.pop_front();
+}
+
+void HostPollKeys() { MoveTypedAheadIntoBuffer(); }
+
+void HostShowVideo() { ++videoWrites; }
+
+std::uint16_t HostInjectedDosFailure(DosCall call)
+{
+    auto& planned = failures[static_cast<int>(call)];
+    std::uint16_t code = 0;
+    for (auto it = planned.begin(); it != planned.end();) {
+        if (--it->callsLeft == 0) {
+            code = it->code;
+            it = planned.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return code;
+}

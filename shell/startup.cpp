@@ -1,0 +1,74 @@
+#include "shell/startup.h"
+
+#include "console/text_screen.h"
+#include "platform/dos.h"
+#include "shell/editor.h"
+#include "text/string_utils.h"
+
+#include <cstdint>
+
+namespace {
+
+// The program-wide state of start-up itself.
+struct StartupState {
+    std::int16_t parameterIndex;
+    std::int16_t parameterCount;
+    String255 parameterText;
+    OptionWord option;
+    std::int16_t lastOpenError; // DOS error code of the last file open
+};
+
+StartupState startup;
+
+void EchoOptionWords()
+{
+    for (startup.parameterIndex = 1; startup.parameterIndex <= startup.parameterCount; ++startup.parameterIndex) {
+        startup.parameterText = DosParameter(startup.parameterIndex);
+        if (!IsOptionWord(startup.parameterText)) continue;
+        startup.option = ParseOption(startup.parameterText.View().substr(1));
+        EchoOption(startup.option);
+    }
+}
+
+} // namespace
+
+void ClearGlobalState()
+{
+    startup = StartupState{};
+    editor = Editor{};
+}
+
+bool IsOptionWord(std::string_view word) { return !word.empty() && (word[0] == '-' || word[0] == '/'); }
+
+OptionWord ParseOption(std::string_view word)
+{
+    OptionWord option;
+    std::size_t equals = word.find('=');
+    if (equals != std::string_view::npos) {
+        option.key = word.substr(0, equals);
+        option.value = word.substr(equals + 1);
+    }
+    if (option.key.Empty() && option.value.Empty()) option.key = word;
+    option.key = UpperCased(option.key);
+    return option;
+}
+
+void EchoOption(const OptionWord& option)
+{
+    DosWriteStandardOutput("Key = [");
+    DosWriteStandardOutput(option.key);
+    DosWriteStandardOutput("]\r\n");
+    DosWriteStandardOutput("Value = [");
+    DosWriteStandardOutput(option.value);
+    DosWriteStandardOutput("]\r\n");
+}
+
+int MiroMain()
+{
+    ClearGlobalState();
+    InitScreen();
+    InitEditor(editor);
+    startup.parameterCount = static_cast<std::int16_t>(DosParameterCount());
+    EchoOptionWords();
+    return 0;
+}

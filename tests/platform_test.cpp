@@ -1,0 +1,164 @@
+// The emulated PC: keyboard buffer and flag byte, BIOS data area, DOS files on
+// real files in a temporary directory, and the heap.
+#include "console/keyboard.h"
+#include "platform/bios.h"
+#include "platform/dos.h"
+#include "platform/heap.h"
+#include "platform/scripted/scripted.h"
+#include "tests/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+TEST(EmulatedKeyboard, EachKeyCarriesItsModifiers)
+{
+    ScriptStart(80, 25);
+    ScriptTypeAhead(0x1F13, FlagCtrl | FlagLeftShift);
+    ScriptTypeAhead(0x1E61);
+    EXPECT_TRUE(BiosKeyWaiting());
+    EXPECT_TRUE(BiosKeyWaiting()) << "asking does not take the key out";
+    EXPECT_EQ(PeekBiosByte(BiosKeyboardFlags), 0) << "flags change only when a key is taken out";
+    EXPECT_EQ(BiosReadKey(), 0x1F13);
+    EXPECT_TRUE(ShiftHeld());
+    EXPECT_TRUE(CtrlHeld());
+    EXPECT_FALSE(AltHeld());
+    ScriptSetFlags(0); // Shift released before the next key is read
+    EXPECT_FALSE(ShiftHeld());
+    EXPECT_EQ(BiosReadKey(), 0x1E61);
+    EXPECT_FALSE(ShiftHeld() || CtrlHeld() || AltHeld());
+    EXPECT_FALSE(BiosKeyWaiting());
+}
+
+TEST(EmulatedKeyboard, TypedKeysArriveOnlyWhenTheProgramWaits)
+{
+    ScriptStart(80, 25);
+    ScriptType(0x011B, FlagAlt);
+    EXPECT_FALSE(BiosKeyWaiting());
+    EXPECT_EQ(BiosReadKey(), 0x011B);
+    EXPECT_TRUE(AltHeld());
+    EXPECT_THROW(BiosReadKey(), ScriptEnded);
+}
+
+TEST(EmulatedKeyboard, TypeAheadBeyondTheBufferFollowsLater)
+{
+    ScriptStart(80, 25);
+    for (int i = 0; i < 40; ++i) ScriptTypeAhead(static_cast<std::uint16_t>(0x1E00 + i));
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(BiosReadKey(), 0x1E00 + i);
+    FlushKeys();
+    EXPECT_FALSE(KeyPressed());
+}
+
+TEST(EmulatedBios, DataAreaAndVideoServices)
+{
+    ScriptStart(80, 50);
+    EXPECT_EQ(PeekBiosWord(BiosTextColumns), 80);
+    EXPECT_EQ(PeekBiosByte(BiosTextRowsMinusOne), 49);
+    EXPECT_EQ(VideoMemoryBytes(), 8000u);
+    BiosSetCursorPosition(0, 7, 12);
+    BiosSetCursorShape(0x20, 0x20);
+    BiosCursor cursor = BiosReadCursor(0);
+    EXPECT_EQ(cursor.row, 7);
+    EXPECT_EQ(cursor.column, 12);
+    EXPECT_EQ(cursor.start, 0x20);
+    EXPECT_EQ(PeekBiosByte(BiosCursorPositions), 12);
+    EXPECT_EQ(PeekBiosByte(BiosCursorPositions + 1), 7);
+}
+
+class DosFiles : public ::testing::Test {
+protected:
+    void SetUp() override { ScriptStart(80, 25); }
+    TempDir dir;
+};
+
+TEST_F(DosFiles, WriteReadTruncateClose)
+{
+    std::string name = dir.Path("a.txt");
+    std::uint16_t handle = 0, n = 0;
+    ASSERT_EQ(DosCreateFile(name, handle), 0);
+    EXPECT_EQ(DosWriteFile(handle, "hello world", 11, n), 0);
+    EXPECT_EQ(n, 11);
+    EXPECT_EQ(DosCloseFile(handle), 0);
+    ASSERT_EQ(DosOpenFile(name, DosAccessReadWrite, handle), 0);
+    char buffer[16] = {};
+    EXPECT_EQ(DosReadFile(handle, buffer, 5, n), 0);
+    EXPECT_EQ(std::string(buffer, n), "hello");
+    EXPECT_EQ(DosWriteFile(handle, nullptr, 0, n), 0) << "a zero-length write cuts the file here";
+    EXPECT_EQ(DosCloseFile(handle), 0);
+    EXPECT_EQ(dir.Read("a.txt"), "hello");
+    ASSERT_EQ(DosOpenFile(name, DosAccessRead, handle), 0);
+    EXPECT_EQ(DosReadFile(handle, buffer, 16, n), 0);
+    EXPECT_EQ(DosReadFile(handle, buffer, 16, n), 0);
+    EXPECT_EQ(n, 0) << "end of file";
+    EXPECT_EQ(DosCloseFile(handle), 0);
+    EXPECT_EQ(DosCloseFile(handle), 6) << "a closed handle is invalid";
+}
+
+TEST_F(DosFiles, ErrorCodesOfHostFailures)
+{
+    std::uint16_t handle = 0;
+    EXPECT_EQ(DosOpenFile(dir.Path("missing.txt"), DosAccessReadWrite, handle), 2);
+    EXPECT_EQ(DosOpenFile(dir.Path("no/such/dir.txt"), DosAccessReadWrite, handle), 3);
+    EXPECT_EQ(DosCreateFile(dir.Path("no/such/dir.txt"), handle), 3);
+    EXPECT_EQ(DosOpenFile("", DosAccessReadWrite, handle), 2);
+    EXPECT_EQ(DosOpenFile(dir.Path(""), DosAccessReadWrite, handle), 5) << "a directory is not a file";
+    std::uint16_t n = 0;
+    char byte;
+    EXPECT_EQ(DosReadFile(9999, &byte, 1, n), 6);
+}
+
+TEST_F(DosFiles, FileWithoutWritePermissionIsReadOnlyEvenForRoot)
+{
+    dir.Write("ro.txt", "text");
+    std::string name = dir.Path("ro.txt");
+    ASSERT_EQ(chmod(name.c_str(), 0444), 0);
+    std::uint16_t handle = 0;
+    EXPECT_EQ(DosOpenFile(name, DosAccessReadWrite, handle), 5);
+    EXPECT_EQ(DosCreateFile(name, handle), 5);
+    EXPECT_EQ(dir.Read("ro.txt"), "text");
+    ASSERT_EQ(DosOpenFile(name, DosAccessRead, handle), 0) << "reading is allowed";
+    EXPECT_EQ(DosCloseFile(handle), 0);
+}
+
+TEST_F(DosFiles, InjectedFailureHitsTheChosenCall)
+{
+    ScriptFailDosCall(DosCall::Write, 3, 101);
+    std::uint16_t handle = 0, n = 0;
+    ASSERT_EQ(DosCreateFile(dir.Path("f.txt"), handle), 0);
+    EXPECT_EQ(DosWriteFile(handle, "a", 1, n), 0);
+    EXPECT_EQ(DosWriteFile(handle, "b", 1, n), 0);
+    EXPECT_EQ(DosWriteFile(handle, "c", 1, n), 101);
+    EXPECT_EQ(DosWriteFile(handle, "d", 1, n), 0);
+    EXPECT_EQ(DosCloseFile(handle), 0);
+    EXPECT_EQ(dir.Read("f.txt"), "abd");
+}
+
+TEST_F(DosFiles, ShortNamesAreTheNamesOfExistingFiles)
+{
+    dir.Write("Long Name.text", "");
+    char result[256];
+    EXPECT_TRUE(DosLongNamesProbe());
+    ASSERT_TRUE(DosShortPathName(dir.Path("Long Name.text"), result));
+    EXPECT_EQ(std::string(result), dir.Path("Long Name.text"));
+    EXPECT_FALSE(DosShortPathName(dir.Path("missing"), result));
+}
+
+TEST(EmulatedHeap, BlocksAreReusedBySizeAndLimited)
+{
+    HeapReset(64);
+    HeapHandle a = HeapAllocate(20); // 24 bytes
+    HeapHandle b = HeapAllocate(16);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    EXPECT_EQ(HeapBytesInUse(), 40u);
+    EXPECT_EQ(HeapAllocate(32), 0u) << "the limit of 64 bytes would be passed";
+    HeapRelease(a, 20);
+    EXPECT_EQ(HeapAllocate(24), a) << "a free block of the same size is reused";
+    HeapAddress(b)[15] = 7;
+    EXPECT_EQ(HeapHandleOf(HeapAddress(b)), b);
+    EXPECT_EQ(HeapAllocate(HeapLargestBlock + 1), 0u);
+    HeapReset(0);
+    EXPECT_EQ(HeapBytesInUse(), 0u);
+}
