@@ -1,0 +1,46 @@
+// The line store: the only way the Parts reach the text of a window. Each
+// operation reads the MemoryKind: kinds 0, 1 and 2 are the conventional-heap line
+// list (text/line_list.h); for kinds 3..255 the operations touch no storage and
+// return the fixed null results noted below, except LineInsertText and
+// LineSplitAt, which always use the line list.
+//
+// A result handle replaces the argument handle wherever the caller keeps it: the
+// old record may have been released. After a structural edit the caller renumbers
+// from the window's firstLine and stores the count as lineCount.
+//
+// Columns are 1-based: column c is the position before the c-th character.
+#pragma once
+
+#include "text/line_handle.h"
+#include "text/short_string.h"
+
+#include <cstdint>
+#include <string_view>
+
+void SetMemoryKind(std::uint8_t kind);
+std::uint8_t MemoryKindNow();
+
+LineHandle LineNewList();                                              // kinds 3..: 0
+LineHandle LineCreate(LineHandle next, LineHandle prev, std::string_view text); // 0
+String255 LineGetText(LineHandle line);                                // ""
+LineHandle LineSetText(LineHandle line, std::string_view text);       // 0
+bool LineIsFirst(LineHandle line);                                     // true
+bool LineIsLast(LineHandle line);                                      // true
+LineHandle LineFirst(LineHandle line);                                 // 0
+LineHandle LinePrev(LineHandle line);                                  // 0
+LineHandle LineNext(LineHandle line);                                  // 0
+std::int32_t LineRenumber(LineHandle line);                            // 0
+std::int32_t LineNumberOf(LineHandle line);                            // 0
+LineHandle LineDeleteRange(LineHandle first, std::int32_t fromNumber, std::int32_t toNumber); // 0
+LineHandle LineJoinNext(LineHandle line);                              // 0
+// text is NUL-terminated bytes of any length; column is updated to the position
+// just after the inserted text.
+LineHandle LineInsertText(LineHandle line, std::int16_t& column, const std::uint8_t* text);
+LineHandle LineSplitAt(LineHandle line, std::int16_t column);
+// Forward walk from start to the line carrying number; 0 when none does.
+LineHandle LineFindNumber(LineHandle start, std::int32_t number);
+
+// The DOS error code of the first allocation that failed inside a line store
+// operation since the last call (203, heap overflow), or 0; reading clears it.
+// An operation that cannot get memory leaves the list as it was.
+std::uint16_t LineStoreTakeError();
