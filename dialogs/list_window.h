@@ -1,0 +1,10 @@
+// A framed pick list: the highlight moves with the cursor keys; the first other
+// key ends the list and is returned. The ShadowScreen is given back as it was.
+#pragma once
+
+#include <cstdint>
+
+// items: NUL-terminated rows separated by LF (CR left out when drawn); selected:
+// the highlighted row, 0-based, in and out. height is at least 3.
+std::uint16_t ListWindow(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour,
+                         const std::uint8_t* items, std::int16_t& selected);

@@ -1,0 +1,15 @@
+// Text files on disk: LF or CR LF line ends in, CR LF between lines out, TAB
+// expanded to tabSize blanks on load, lines of at most 255 characters.
+#pragma once
+
+#include "text/line_handle.h"
+
+#include <cstdint>
+#include <string_view>
+
+// The first line of a new, unnumbered list holding the file's text, and error 0;
+// when the file cannot be read, a list of one empty line and the DOS error code.
+LineHandle LoadTextFile(std::string_view name, std::int16_t tabSize, std::uint16_t& error);
+// Replaces the named file's contents with the list that starts at first. On an
+// error the file on disk and the list stay as they were.
+void SaveTextFile(std::string_view name, LineHandle first, std::uint16_t& error);
