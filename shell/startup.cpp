@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "console/text_screen.h"
+#include "display/syntax_languages.h"
 #include "platform/dos.h"
 #include "shell/editor.h"
 #include "text/string_utils.h"
@@ -36,6 +37,7 @@ void ClearGlobalState()
 {
     startup = StartupState{};
     editor = Editor{};
+    languageTable = nullptr;
 }
 
 bool IsOptionWord(std::string_view word) { return !word.empty() && (word[0] == '-' || word[0] == '/'); }
@@ -67,6 +69,7 @@ int MiroMain()
 {
     ClearGlobalState();
     InitScreen();
+    RegisterBuiltInLanguages();
     InitEditor(editor);
     startup.parameterCount = static_cast<std::int16_t>(DosParameterCount());
     EchoOptionWords();
