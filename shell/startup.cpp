@@ -4,6 +4,7 @@
 #include "display/syntax_languages.h"
 #include "platform/dos.h"
 #include "shell/editor.h"
+#include "text/line_store.h"
 #include "text/string_utils.h"
 
 #include <cstdint>
@@ -38,6 +39,8 @@ void ClearGlobalState()
     startup = StartupState{};
     editor = Editor{};
     languageTable = nullptr;
+    SetMemoryKind(0);
+    LineStoreTakeError(); // drops a pending line store error
 }
 
 bool IsOptionWord(std::string_view word) { return !word.empty() && (word[0] == '-' || word[0] == '/'); }
@@ -70,6 +73,7 @@ int MiroMain()
     ClearGlobalState();
     InitScreen();
     RegisterBuiltInLanguages();
+    SetMemoryKind(0);
     InitEditor(editor);
     startup.parameterCount = static_cast<std::int16_t>(DosParameterCount());
     EchoOptionWords();
