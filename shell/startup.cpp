@@ -3,6 +3,7 @@
 #include "console/text_screen.h"
 #include "platform/dos.h"
 #include "shell/editor.h"
+#include "text/line_store.h"
 #include "text/string_utils.h"
 
 #include <cstdint>
@@ -36,6 +37,7 @@ void ClearGlobalState()
 {
     startup = StartupState{};
     editor = Editor{};
+    SetMemoryKind(0); LineStoreTakeError(); // the line store's kind and pending error
 }
 
 bool IsOptionWord(std::string_view word) { return !word.empty() && (word[0] == '-' || word[0] == '/'); }
@@ -67,6 +69,7 @@ int MiroMain()
 {
     ClearGlobalState();
     InitScreen();
+    SetMemoryKind(0);
     InitEditor(editor);
     startup.parameterCount = static_cast<std::int16_t>(DosParameterCount());
     EchoOptionWords();
