@@ -2,6 +2,7 @@
 
 #include "console/text_screen.h"
 #include "display/syntax_languages.h"
+#include "help/help_topics.h"
 #include "platform/dos.h"
 #include "shell/editor.h"
 #include "text/string_utils.h"
@@ -38,6 +39,7 @@ void ClearGlobalState()
     startup = StartupState{};
     editor = Editor{};
     languageTable = nullptr;
+    ClearHelpTopics();
 }
 
 bool IsOptionWord(std::string_view word) { return !word.empty() && (word[0] == '-' || word[0] == '/'); }
@@ -70,6 +72,7 @@ int MiroMain()
     ClearGlobalState();
     InitScreen();
     RegisterBuiltInLanguages();
+    PrepareHelpTopics();
     InitEditor(editor);
     startup.parameterCount = static_cast<std::int16_t>(DosParameterCount());
     EchoOptionWords();
