@@ -2,6 +2,7 @@
 
 #include "console/text_screen.h"
 #include "display/syntax_languages.h"
+#include "help/help_topics.h"
 #include "platform/dos.h"
 #include "shell/editor.h"
 #include "text/line_store.h"
@@ -41,6 +42,7 @@ void ClearGlobalState()
     languageTable = nullptr;
     SetMemoryKind(0);
     LineStoreTakeError(); // drops a pending line store error
+    ClearHelpTopics();
 }
 
 bool IsOptionWord(std::string_view word) { return !word.empty() && (word[0] == '-' || word[0] == '/'); }
@@ -73,6 +75,7 @@ int MiroMain()
     ClearGlobalState();
     InitScreen();
     RegisterBuiltInLanguages();
+    PrepareHelpTopics();
     SetMemoryKind(0);
     InitEditor(editor);
     startup.parameterCount = static_cast<std::int16_t>(DosParameterCount());
