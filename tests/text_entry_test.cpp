@@ -176,14 +176,17 @@ TEST_F(TextEntry, BackspaceAndDeleteJoinLines)
     EXPECT_EQ(window->lineCount, 1);
 }
 
-TEST_F(TextEntry, BackspaceOnTheSecondRowOfAScrolledView)
+// On the top two rows the join replaces the top line's record.
+TEST_F(TextEntry, BackspaceJoinsOnTheTopRowsOfAScrolledView)
 {
-    Open(NumberedLines(40));
-    PlaceCursor(20, 1, 1);
-    Run(CmdBackspace);
-    EXPECT_EQ(Text()[18], "line 19line 20");
-    EXPECT_EQ(window->cursorRow, 0);
-    EXPECT_EQ(TopLineNumber(), 19);
+    for (int row : {0, 1, 5}) {
+        Open(NumberedLines(40));
+        PlaceCursor(20, 1, row);
+        Run(CmdBackspace);
+        EXPECT_EQ(Text()[18], "line 19line 20");
+        EXPECT_EQ(window->cursorRow, std::max(row - 1, 0));
+        EXPECT_EQ(TopLineNumber(), 19 - std::max(row - 1, 0));
+    }
 }
 
 // 200 + 100 characters do not fit in a line: nothing is joined, yet the cursor
