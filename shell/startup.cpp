@@ -58,6 +58,9 @@ void ClearGlobalState()
     startup = StartupState{};
     editor = Editor{};
     ClearKeyBindings();
+    languageTable = nullptr;
+    SetMemoryKind(0);
+    LineStoreTakeError(); // drops a pending line store error
 }
 
 bool IsOptionWord(std::string_view word) { return !word.empty() && (word[0] == '-' || word[0] == '/'); }
