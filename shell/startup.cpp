@@ -61,6 +61,7 @@ void ClearGlobalState()
     languageTable = nullptr;
     SetMemoryKind(0);
     LineStoreTakeError(); // drops a pending line store error
+    ClearHelpTopics();
 }
 
 bool IsOptionWord(std::string_view word) { return !word.empty() && (word[0] == '-' || word[0] == '/'); }
