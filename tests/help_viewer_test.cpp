@@ -23,7 +23,7 @@ constexpr std::uint8_t ListColour = 0x87, ListHighlight = 0x07, TextColour = 0x8
 void StartEditor(int columns = 80, int rows = 25)
 {
     ScriptStart(columns, rows);
-    ASSERT_EQ(MiroMain(), 0);
+    ASSERT_THROW(MiroMain(), ScriptEnded); // start-up done, waiting for the first key
 }
 
 // F1 with these keys typed in it; the screen then shows the last key wait.
