@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <initializer_list>
 #include <string>
 
@@ -132,22 +131,22 @@ TEST(HelpViewer, HeaderAndSlashLinesAreNeverDrawn)
 }
 
 // Text that does not fit a small screen is cut at its right edge and bottom row,
-// never written past them.
+// never written past them (the ShadowScreen holds just the screen's cells, so
+// the sanitizer build reports any write below the last row).
 TEST(HelpViewer, SmallScreensCutTheText)
 {
     StartEditor(80, 10);
-    std::uint8_t* shadow = ShadowScreen();
-    std::memset(shadow, 0, ScreenBytes() + 4 * RowBytes());
     PressF1({KeyEsc});
     EXPECT_EQ(ShownTitle(), TitleOf("ABOUT"));
-    for (std::uint32_t i = ScreenBytes(); i < ScreenBytes() + 4 * RowBytes(); ++i) {
-        ASSERT_EQ(shadow[i], 0) << "nothing below the screen, byte " << i;
-    }
+    EXPECT_EQ(ScriptRowText(8).substr(TextColumn, 20), "clipboard of its own");
 
     StartEditor(40, 25);
     PressF1({KeyEsc});
     EXPECT_EQ(ScriptRowText(7).substr(TextColumn), "MIRO is a text edito") << "cut at the row's end";
     EXPECT_EQ(ScriptRowText(8).substr(TextColumn), "clipboard of its own");
+    for (int row = 1; row < 25; ++row) {
+        EXPECT_EQ(ScriptCharAt(TextColumn - 1, row), ' ') << "nothing runs on into row " << row;
+    }
 
     StartEditor(80, 3);
     EXPECT_EQ(PressF1({}), FullScreen) << "no room for the outline: the help does not open";
