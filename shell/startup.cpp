@@ -2,8 +2,10 @@
 
 #include "console/text_screen.h"
 #include "display/syntax_languages.h"
+#include "help/help_topics.h"
 #include "platform/dos.h"
 #include "shell/editor.h"
+#include "text/line_store.h"
 #include "text/string_utils.h"
 
 #include <cstdint>
@@ -38,6 +40,9 @@ void ClearGlobalState()
     startup = StartupState{};
     editor = Editor{};
     languageTable = nullptr;
+    SetMemoryKind(0);
+    LineStoreTakeError(); // drops a pending line store error
+    ClearHelpTopics();
 }
 
 bool IsOptionWord(std::string_view word) { return !word.empty() && (word[0] == '-' || word[0] == '/'); }
@@ -70,6 +75,8 @@ int MiroMain()
     ClearGlobalState();
     InitScreen();
     RegisterBuiltInLanguages();
+    PrepareHelpTopics();
+    SetMemoryKind(0);
     InitEditor(editor);
     startup.parameterCount = static_cast<std::int16_t>(DosParameterCount());
     EchoOptionWords();

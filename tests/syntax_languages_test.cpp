@@ -180,3 +180,17 @@ TEST(SyntaxLanguageStartup, MiroMainRegistersTheTableOnce)
         EXPECT_EQ(languages, 10) << "run " << run;
     }
 }
+
+TEST(SyntaxLanguageHeap, ExhaustedHeapDropsRecordsWithoutHarm)
+{
+    ScriptStart(80, 25);
+    ClearGlobalState();
+    HeapReset(2048);
+    RegisterBuiltInLanguages();
+    ASSERT_NE(languageTable, nullptr) << "what fits is registered";
+    std::size_t keywords = 0;
+    for (const SyntaxLanguage* l = languageTable; l; l = l->next) keywords += KeywordTexts(*l).size();
+    EXPECT_LT(keywords, 343u);
+    EXPECT_EQ(LanguageForExtension("zzz"), 9);
+    EXPECT_LE(HeapBytesInUse(), 2048u);
+}
