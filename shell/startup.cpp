@@ -5,6 +5,10 @@
 #include "help/help_topics.h"
 #include "platform/dos.h"
 #include "shell/editor.h"
+#include "shell/key_bindings.h"
+#include "shell/main_loop.h"
+#include "text/edit_windows.h"
+#include "text/error_box.h"
 #include "text/line_store.h"
 #include "text/string_utils.h"
 
@@ -33,12 +37,27 @@ void EchoOptionWords()
     }
 }
 
+// Opens one window per file name; a file that cannot be read still gets its
+// window, after the error box.
+void OpenNamedFiles()
+{
+    for (startup.parameterIndex = 1; startup.parameterIndex <= startup.parameterCount; ++startup.parameterIndex) {
+        startup.parameterText = DosParameter(startup.parameterIndex);
+        if (IsOptionWord(startup.parameterText)) continue;
+        std::uint16_t error = 0;
+        OpenFileWindow(editor, startup.parameterText, error);
+        startup.lastOpenError = static_cast<std::int16_t>(error);
+        if (error != 0 && editor.currentWindow) ShowErrorBox(editor, startup.lastOpenError);
+    }
+}
+
 } // namespace
 
 void ClearGlobalState()
 {
     startup = StartupState{};
     editor = Editor{};
+    ClearKeyBindings();
     languageTable = nullptr;
     SetMemoryKind(0);
     LineStoreTakeError(); // drops a pending line store error
@@ -76,9 +95,15 @@ int MiroMain()
     InitScreen();
     RegisterBuiltInLanguages();
     PrepareHelpTopics();
+    RegisterKeyBindings();
     SetMemoryKind(0);
     InitEditor(editor);
     startup.parameterCount = static_cast<std::int16_t>(DosParameterCount());
     EchoOptionWords();
+    OpenNamedFiles();
+    if (!editor.windowList) NewFileWindow(editor, "NONAME.TXT");
+    if (!editor.currentWindow) return HeapOverflowError; // not even one window fits in memory
+    RunMainLoop(editor);
+    SetCursorShape(startupCursorStart, startupCursorEnd);
     return 0;
 }
