@@ -35,8 +35,8 @@ std::int64_t TextBytes()
 void SearchMiss(benchmark::State& state, bool exact)
 {
     const std::int64_t bytes = TextBytes();
-    editor.searchText = "zebra crossing";
-    editor.replaceText = "";
+    editor.searchText = std::string_view{"zebra crossing"};
+    editor.replaceText = {};
     editor.searchCaseSensitive = exact;
     KeyEvent event{0x250B, 1, 0, 0};
     for (auto _ : state) {

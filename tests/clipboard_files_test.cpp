@@ -20,18 +20,17 @@ protected:
         OpenWindow({"text"});
     }
 
-    // Alt+F2 or Alt+F3 with a name typed and Enter.
-    static Ran SaveAs(const std::string& name)
+    // Alt+F2 or Alt+F3 with a name typed and Enter, then a key for an error box.
+    static Ran SaveAs(const std::string& name, bool failing = false) { return Transfer(CmdSaveClipboard, name, failing); }
+    static Ran LoadFrom(const std::string& name, bool failing = false) { return Transfer(CmdLoadClipboard, name, failing); }
+    static Ran Transfer(Command command, const std::string& name, bool failing)
     {
         TypeText(name);
         ScriptType(EnterKey);
-        return Run(CmdSaveClipboard);
-    }
-    static Ran LoadFrom(const std::string& name)
-    {
-        TypeText(name);
-        ScriptType(EnterKey);
-        return Run(CmdLoadClipboard);
+        if (failing) ScriptType(SpaceKey);
+        const Ran ran = RunCommand(command);
+        EXPECT_EQ(ScriptKeysLeft(), 0u) << "the error box took its key";
+        return ran;
     }
 
     TempDir dir;
@@ -70,7 +69,7 @@ TEST_F(ClipboardFileTest, CopiedLinesSaveAsText)
 {
     EditWindow& w = OpenWindow({"one", "two"});
     Select(1, 1, 2, 4);
-    Run(CmdCopy);
+    RunCommand(CmdCopy);
     SaveAs(dir.Path("lines.txt"));
     EXPECT_EQ(dir.Read("lines.txt"), "one\r\ntwo") << "no line end after the last line";
     EXPECT_TRUE(w.selecting);
@@ -101,13 +100,13 @@ TEST_F(ClipboardFileTest, EscAtThePromptDoesNothing)
     SetClipboard("kept");
     TypeText(dir.Path("never.txt"));
     ScriptType(EscKey);
-    EXPECT_EQ(Run(CmdSaveClipboard).level, CurrentLine);
+    EXPECT_EQ(RunCommand(CmdSaveClipboard).level, CurrentLine);
     EXPECT_FALSE(dir.Exists("never.txt"));
     dir.Write("there.txt", "other");
     TypeText(dir.Path("there.txt"));
     ScriptType(TabKey);
     ScriptType(EscKey);
-    Run(CmdLoadClipboard);
+    RunCommand(CmdLoadClipboard);
     EXPECT_EQ(ClipboardText(), "kept");
 }
 
@@ -126,20 +125,14 @@ TEST_F(ClipboardFileTest, OpenFailuresAreShownAndChangeNothing)
     };
     for (const Case& c : cases) {
         SetClipboard("kept");
-        TypeText(c.name);
-        ScriptType(EnterKey);
-        ScriptType(SpaceKey); // dismisses the error box
-        const Ran ran = Run(CmdLoadClipboard);
+        const Ran ran = LoadFrom(c.name, true);
         EXPECT_EQ(ran.level, CurrentLine);
         EXPECT_EQ(Head(ran.statusRow, c.message), "");
-        EXPECT_EQ(ScriptKeysLeft(), 0u);
         EXPECT_EQ(ClipboardText(), "kept");
     }
     SetClipboard("new");
-    ScriptType(SpaceKey);
-    EXPECT_EQ(Head(SaveAs(dir.Path("nodir/clip.txt")).statusRow, " Error #3: Path not found"), "");
-    ScriptType(SpaceKey);
-    EXPECT_EQ(Head(SaveAs(dir.Path("readonly.txt")).statusRow, " Error #5: File access denied"), "");
+    EXPECT_EQ(Head(SaveAs(dir.Path("nodir/clip.txt"), true).statusRow, " Error #3: Path not found"), "");
+    EXPECT_EQ(Head(SaveAs(dir.Path("readonly.txt"), true).statusRow, " Error #5: File access denied"), "");
     EXPECT_EQ(dir.Read("readonly.txt"), "locked");
 }
 
@@ -159,8 +152,7 @@ TEST_F(ClipboardFileTest, FailuresAfterTheFileIsOpen)
     for (const Case& c : cases) {
         SetClipboard("in memory");
         ScriptFailDosCall(c.call, 1, 29);
-        ScriptType(SpaceKey);
-        const Ran ran = c.save ? SaveAs(dir.Path("clip.txt")) : LoadFrom(dir.Path("clip.txt"));
+        const Ran ran = c.save ? SaveAs(dir.Path("clip.txt"), true) : LoadFrom(dir.Path("clip.txt"), true);
         EXPECT_EQ(Head(ran.statusRow, c.message), "");
         EXPECT_EQ(ClipboardText(), "in memory") << "a failed read leaves the clipboard";
     }

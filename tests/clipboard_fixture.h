@@ -3,6 +3,7 @@
 // view normalisation, then the redraw at the level it asked for.
 #pragma once
 
+#include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "display/renderer.h"
 #include "editing/edit_buffer.h"
@@ -42,8 +43,8 @@ inline EditWindow& OpenWindow(const std::vector<std::string>& lines)
 {
     if (editor.currentWindow) CommitLineBuffer(editor);
     EditWindow& w = *HeapNew<EditWindow>();
-    w.fileName = "TEST.TXT";
-    w.title = "TEST.TXT";
+    w.fileName = std::string_view{"TEST.TXT"};
+    w.title = std::string_view{"TEST.TXT"};
     w.firstLine = LineNewList();
     w.firstLine = LineSetText(w.firstLine, lines.empty() ? std::string_view{} : lines.front());
     LineHandle last = w.firstLine;
@@ -127,7 +128,7 @@ inline std::string Head(const std::string& row, std::string_view text)
 }
 
 // Runs a command as the main loop does; the row 0 text is read before the redraw.
-inline Ran Run(Command command, KeyEvent event = {})
+inline Ran RunCommand(Command command, KeyEvent event = {})
 {
     Ran ran{command(editor, event), {}};
     ran.statusRow = ScriptRowText(0);

@@ -44,7 +44,7 @@ TEST_F(TerminalPasteTest, InsertsLiterallyWithoutTouchingTheClipboard)
     Paste("one\rtwo\r\n\t  three");
     ScriptTypeAhead('k');
     KeyEvent paste{PasteKeyWord, 0, 0, 0};
-    EXPECT_EQ(Run(CmdPasteText, paste).level, FullScreen);
+    EXPECT_EQ(RunCommand(CmdPasteText, paste).level, FullScreen);
     EXPECT_EQ(Lines(w), (std::vector<std::string>{"[one", "two", "\t  three]", "next"}))
         << "no indent added, TAB kept";
     EXPECT_EQ(LineNumberOf(w.currentLine), 3);
@@ -60,7 +60,7 @@ TEST_F(TerminalPasteTest, ReplacesTheSelectionAndCutsLongLines)
     EditWindow& w = OpenWindow({"abcdef", "xyz"});
     Select(1, 2, 2, 2);
     Paste(std::string(300, 'p') + "\r" + "q");
-    Run(CmdPasteText);
+    RunCommand(CmdPasteText);
     EXPECT_EQ(Lines(w), (std::vector<std::string>{"a" + std::string(254, 'p'), "qyz"}));
     EXPECT_FALSE(w.selecting);
     EXPECT_EQ(w.cursorColumn, 2);
@@ -70,7 +70,7 @@ TEST_F(TerminalPasteTest, NothingStoredChangesNothing)
 {
     EditWindow& w = OpenWindow({"abc"});
     Select(1, 1, 1, 3);
-    EXPECT_EQ(Run(CmdPasteText).level, NoRedraw);
+    EXPECT_EQ(RunCommand(CmdPasteText).level, NoRedraw);
     EXPECT_EQ(Lines(w), (std::vector<std::string>{"abc"}));
     EXPECT_TRUE(w.selecting);
     EXPECT_FALSE(w.modified);

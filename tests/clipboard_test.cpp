@@ -42,7 +42,7 @@ TEST_F(ClipboardTest, CopyGivesPiecesWithCrLfBetweenLines)
         OpenWindow({"first", "abcdef", "middle", "xyz", "fifth", "sixth"});
         SetClipboard("old");
         Select(c.anchorLine, c.anchorColumn, c.cursorLine, c.cursorColumn);
-        EXPECT_EQ(Run(CmdCopy).level, NoRedraw);
+        EXPECT_EQ(RunCommand(CmdCopy).level, NoRedraw);
         EXPECT_EQ(ClipboardText(), c.clipboard) << c.anchorLine << "," << c.anchorColumn;
         EXPECT_TRUE(editor.currentWindow->selecting) << "copy keeps the selection";
         EXPECT_FALSE(editor.currentWindow->modified);
@@ -53,7 +53,7 @@ TEST_F(ClipboardTest, CopyWithoutSelectionLeavesClipboard)
 {
     OpenWindow({"abc"});
     SetClipboard("kept");
-    EXPECT_EQ(Run(CmdCopy).level, NoRedraw);
+    EXPECT_EQ(RunCommand(CmdCopy).level, NoRedraw);
     EXPECT_EQ(ClipboardText(), "kept");
 }
 
@@ -62,7 +62,7 @@ TEST_F(ClipboardTest, CopyStopsBeforeThePieceThatDoesNotFit)
     const std::vector<std::string> lines = NumberedLines(201, 200);
     OpenWindow(lines);
     Select(1, 1, 201, 1);
-    Run(CmdCopy);
+    RunCommand(CmdCopy);
     const std::string copied = ClipboardText();
     EXPECT_EQ(copied.size(), 32724u);
     EXPECT_EQ(copied, Joined(lines, 0, 162)) << "162 whole lines with their CR LF";
@@ -73,7 +73,7 @@ TEST_F(ClipboardTest, CutDeletesTheSelection)
 {
     EditWindow& w = OpenWindow({"one", "two", "three", "four"});
     Select(4, 3, 2, 2);
-    EXPECT_EQ(Run(CmdCut).level, FullScreen);
+    EXPECT_EQ(RunCommand(CmdCut).level, FullScreen);
     EXPECT_EQ(ClipboardText(), "wo\r\nthree\r\nfo");
     EXPECT_EQ(Lines(w), (std::vector<std::string>{"one", "tur"}));
     EXPECT_EQ(w.lineCount, 2);
@@ -87,7 +87,7 @@ TEST_F(ClipboardTest, CutWithoutSelectionDoesNothing)
 {
     EditWindow& w = OpenWindow({"one"});
     SetClipboard("kept");
-    EXPECT_EQ(Run(CmdCut).level, NoRedraw);
+    EXPECT_EQ(RunCommand(CmdCut).level, NoRedraw);
     EXPECT_EQ(ClipboardText(), "kept");
     EXPECT_FALSE(w.modified);
 }
@@ -118,7 +118,7 @@ TEST_F(ClipboardTest, OversizedCutKeepsTheRestSelected)
         Select(c.endLine, c.endColumn, c.startLine, c.startColumn);
 
         ScriptType(SpaceKey);
-        const Ran first = Run(CmdCut);
+        const Ran first = RunCommand(CmdCut);
         EXPECT_EQ(first.level, FullScreen);
         EXPECT_EQ(ScriptKeysLeft(), 0u) << "the message waits for a key";
         EXPECT_EQ(Head(first.statusRow, c.message), "");
@@ -139,7 +139,7 @@ TEST_F(ClipboardTest, OversizedCutKeepsTheRestSelected)
             EXPECT_EQ(afterFirst[0], head + lines[c.stopLine - 1]);
         }
 
-        const Ran second = Run(CmdCut);
+        const Ran second = RunCommand(CmdCut);
         EXPECT_EQ(second.level, FullScreen);
         EXPECT_FALSE(w.selecting);
         std::vector<std::string> expected{head + lines[c.endLine - 1].substr(c.endColumn - 1)};
@@ -171,7 +171,7 @@ TEST_F(ClipboardTest, CutLineRemovesTheCursorLine)
         lines[7] = c.line8;
         EditWindow& w = OpenWindow(lines);
         PlaceCursor(7, 12, 4);
-        EXPECT_EQ(Run(CmdCutLine).level, FullScreen);
+        EXPECT_EQ(RunCommand(CmdCutLine).level, FullScreen);
         EXPECT_EQ(ClipboardText(), lines[6] + "\r\n");
         EXPECT_EQ(w.lineCount, 29);
         EXPECT_EQ(LineNumberOf(w.currentLine), 7);
@@ -190,7 +190,7 @@ TEST_F(ClipboardTest, CutLineOnTheBottomRowKeepsTheRow)
 {
     EditWindow& w = OpenWindow(NumberedLines(40, 20));
     PlaceCursor(30, 3, 23);
-    EXPECT_EQ(Run(CmdCutLine).level, FullScreen);
+    EXPECT_EQ(RunCommand(CmdCutLine).level, FullScreen);
     EXPECT_EQ(w.cursorRow, 23);
     EXPECT_EQ(LineNumberOf(w.currentLine), 30);
     EXPECT_EQ(w.lineBuffer.View(), NumberedLine(31, 20));
@@ -202,9 +202,9 @@ TEST_F(ClipboardTest, CutLineRefusesTheLastLineAndAnActiveSelection)
     EditWindow& w = OpenWindow({"one", "two", "three"});
     SetClipboard("kept");
     PlaceCursor(3, 2);
-    EXPECT_EQ(Run(CmdCutLine).level, NoRedraw);
+    EXPECT_EQ(RunCommand(CmdCutLine).level, NoRedraw);
     Select(1, 1, 1, 3);
-    EXPECT_EQ(Run(CmdCutLine).level, NoRedraw);
+    EXPECT_EQ(RunCommand(CmdCutLine).level, NoRedraw);
     EXPECT_EQ(ClipboardText(), "kept");
     EXPECT_EQ(Lines(w), (std::vector<std::string>{"one", "two", "three"}));
     EXPECT_FALSE(w.modified);
@@ -213,9 +213,9 @@ TEST_F(ClipboardTest, CutLineRefusesTheLastLineAndAnActiveSelection)
 TEST_F(ClipboardTest, CutLineTakesAnEditedLine)
 {
     EditWindow& w = OpenWindow({"one", "two"});
-    w.lineBuffer = "edited";
+    w.lineBuffer = std::string_view{"edited"};
     w.bufferDirty = true;
-    Run(CmdCutLine);
+    RunCommand(CmdCutLine);
     EXPECT_EQ(ClipboardText(), "edited\r\n");
     EXPECT_EQ(Lines(w), (std::vector<std::string>{"two"}));
 }
@@ -244,7 +244,7 @@ TEST_F(ClipboardTest, PasteInsertsAtTheCursor)
         PlaceCursor(c.line, c.column);
         SetClipboard(c.clipboard);
         ScriptTypeAhead(SpaceKey);
-        EXPECT_EQ(Run(CmdPaste).level, FullScreen);
+        EXPECT_EQ(RunCommand(CmdPaste).level, FullScreen);
         EXPECT_EQ(Lines(w), c.expected);
         EXPECT_EQ(w.lineCount, static_cast<std::int32_t>(c.expected.size()));
         EXPECT_EQ(LineNumberOf(w.currentLine), c.cursorLine);
@@ -260,14 +260,14 @@ TEST_F(ClipboardTest, PasteReplacesTheSelection)
     EditWindow& w = OpenWindow({"abcd", "one", "two", "three"});
     SetClipboard("\tX");
     Select(1, 2, 1, 4);
-    Run(CmdPaste);
+    RunCommand(CmdPaste);
     EXPECT_EQ(Lines(w)[0], "a\tXd");
     EXPECT_EQ(w.cursorColumn, 4);
     EXPECT_FALSE(w.selecting);
 
     Select(4, 3, 2, 2);
     SetClipboard("Z");
-    Run(CmdPaste);
+    RunCommand(CmdPaste);
     EXPECT_EQ(Lines(w), (std::vector<std::string>{"a\tXd", "oZree"}));
     EXPECT_EQ(w.lineCount, 2);
 }
@@ -276,23 +276,25 @@ TEST_F(ClipboardTest, PasteOnTheFirstRowOfTheFirstLine)
 {
     EditWindow& w = OpenWindow({"end"});
     SetClipboard("a\r\nb\r\n");
-    Run(CmdPaste);
+    RunCommand(CmdPaste);
     EXPECT_EQ(Lines(w), (std::vector<std::string>{"a", "b", "end"}));
-    EXPECT_EQ(LineNumberOf(w.firstLine), 1);
-    EXPECT_TRUE(LineIsFirst(w.firstLine));
-    EXPECT_EQ(ScriptRowText(1).substr(0, 1), "a") << "the view shows the first line on top";
+    EXPECT_TRUE(LineIsFirst(w.firstLine)) << "the first line's record was replaced";
+    EXPECT_EQ(LineGetText(w.firstLine).View(), "a");
+    EXPECT_EQ(LineNumberOf(w.currentLine), 3);
+    EXPECT_EQ(w.cursorRow, 0);
+    EXPECT_EQ(ScriptRowText(1).substr(0, 4), "end ") << "the cursor keeps its screen row";
 }
 
 TEST_F(ClipboardTest, CutInOneWindowPasteInAnother)
 {
     EditWindow& a = OpenWindow({"alpha", "beta"});
     Select(1, 1, 2, 1);
-    Run(CmdCut);
+    RunCommand(CmdCut);
     EditWindow& b = OpenWindow({"x"});
-    Run(CmdPaste);
+    RunCommand(CmdPaste);
     EXPECT_EQ(Lines(b), (std::vector<std::string>{"alpha", "x"}));
     EXPECT_EQ(Lines(a), (std::vector<std::string>{"beta"}));
     SwitchTo(a);
-    Run(CmdPaste);
+    RunCommand(CmdPaste);
     EXPECT_EQ(Lines(a), (std::vector<std::string>{"alpha", "beta"}));
 }

@@ -1,6 +1,7 @@
 #include "clipboard_fixture.h"
 
 #include "editing/goto_line.h"
+#include "text/string_utils.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,7 @@ protected:
     {
         TypeText(typed);
         ScriptType(endKey);
-        return Run(CmdGotoLine, CtrlL);
+        return RunCommand(CmdGotoLine, CtrlL);
     }
 
     EditWindow* window = nullptr;

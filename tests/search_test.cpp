@@ -60,7 +60,7 @@ TEST_F(SearchTest, SelectedWordIsProposedAndTheSearchStartsAtTheCursor)
         Select(1, c.anchorColumn, 1, c.cursorColumn);
         ScriptType(EnterKey);
         ScriptType(EnterKey);
-        const Ran ran = Run(CmdFind, CtrlF);
+        const Ran ran = RunCommand(CmdFind, CtrlF);
         EXPECT_EQ(ran.level, FullScreen);
         EXPECT_EQ(editor.searchText.View(), "foo");
         EXPECT_EQ(w.cursorColumn, c.foundColumn) << "from column " << c.cursorColumn;
@@ -73,7 +73,7 @@ TEST_F(SearchTest, SelectionOverSeveralLinesIsNotProposed)
     Remember("old", "");
     Select(1, 1, 2, 2);
     ScriptType(EscKey);
-    EXPECT_EQ(Run(CmdFind, CtrlF).level, CurrentLine);
+    EXPECT_EQ(RunCommand(CmdFind, CtrlF).level, CurrentLine);
     EXPECT_EQ(editor.searchText.View(), "old");
 }
 
@@ -82,7 +82,7 @@ TEST_F(SearchTest, SelectedTextStaysEvenWhenCancelled)
     OpenWindow({"a  word  b"});
     Select(1, 2, 1, 10);
     ScriptType(EscKey);
-    Run(CmdFind, CtrlF);
+    RunCommand(CmdFind, CtrlF);
     EXPECT_EQ(editor.searchText.View(), "word") << "blanks stripped";
 }
 
@@ -138,7 +138,7 @@ TEST_F(SearchTest, CaseRules)
         EditWindow& w = OpenWindow({"start", c.line});
         Remember(c.pattern, "", c.exact);
         if (!c.found) ScriptType(SpaceKey);
-        const Ran ran = Run(CmdFindAgain, CtrlK);
+        const Ran ran = RunCommand(CmdFindAgain, CtrlK);
         if (c.found) {
             EXPECT_EQ(ran.level, FullScreen) << c.line << " / " << c.pattern;
             EXPECT_EQ(LineNumberOf(w.currentLine), 2);
@@ -158,7 +158,7 @@ TEST_F(SearchTest, TypedBlanksAreStrippedAndEnterWithEmptyReplacementJustSearche
     ScriptType(EnterKey);
     for (int i = 0; i < 5; ++i) ScriptType(BackspaceKey);
     ScriptType(EnterKey);
-    EXPECT_EQ(Run(CmdFind, CtrlShiftF).level, FullScreen);
+    EXPECT_EQ(RunCommand(CmdFind, CtrlShiftF).level, FullScreen);
     EXPECT_EQ(ScriptKeysLeft(), 0u) << "no replace question";
     EXPECT_EQ(editor.searchText.View(), "foo");
     EXPECT_TRUE(editor.replaceText.Empty());
@@ -180,7 +180,7 @@ TEST_F(SearchTest, EscOrAnEmptySearchTextStoresNothing)
         TypeText(c.typed);
         ScriptType(c.endSearch);
         if (c.endReplace) ScriptType(c.endReplace);
-        EXPECT_EQ(Run(CmdFind, CtrlF).level, CurrentLine);
+        EXPECT_EQ(RunCommand(CmdFind, CtrlF).level, CurrentLine);
         EXPECT_EQ(ScriptKeysLeft(), 0u);
         EXPECT_EQ(editor.searchText.View(), c.typed[0] ? "old" : "");
         EXPECT_EQ(editor.replaceText.View(), "r0");
@@ -215,7 +215,7 @@ TEST_F(SearchTest, ReplaceAsksMatchByMatch)
     Redraw(editor, NormaliseView(editor, FullScreen));
 
     ScriptType(SpaceKey);
-    EXPECT_EQ(Run(CmdFindAgain, CtrlK).level, CurrentLine) << "no third match";
+    EXPECT_EQ(RunCommand(CmdFindAgain, CtrlK).level, CurrentLine) << "no third match";
     EXPECT_EQ(Lines(w), (std::vector<std::string>{"first", "bar foo", "last"}));
     EXPECT_TRUE(w.modified);
 }
@@ -226,7 +226,7 @@ TEST_F(SearchTest, EscAnswersNoAndOtherKeysAreIgnored)
     Remember("FOO", "bar");
     ScriptType(SpaceKey);
     ScriptType(EscKey);
-    EXPECT_EQ(Run(CmdFindAgain, CtrlK).level, FullScreen);
+    EXPECT_EQ(RunCommand(CmdFindAgain, CtrlK).level, FullScreen);
     EXPECT_EQ(w.lineBuffer.View(), "a foo");
     EXPECT_EQ(w.cursorColumn, 6);
     EXPECT_FALSE(w.modified);
@@ -237,7 +237,7 @@ TEST_F(SearchTest, ReplacementCutsTheLineAt255)
     EditWindow& w = OpenWindow({"foo" + std::string(250, 'x')});
     Remember("foo", "0123456789");
     ScriptType(YKey);
-    Run(CmdFindAgain, CtrlK);
+    RunCommand(CmdFindAgain, CtrlK);
     EXPECT_EQ(w.lineBuffer.View(), "0123456789" + std::string(245, 'x'));
     EXPECT_EQ(w.cursorColumn, 11);
 }
