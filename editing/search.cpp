@@ -19,16 +19,23 @@ namespace {
 constexpr int SearchFieldWidth = 32;
 constexpr int SearchMaxLength = 64;
 
-// Folds a..z to A..Z in place, as UpperCased does (bytes 128..255 stay); written
-// without a branch so that the compiler can work on many bytes at once.
+// Folds a..z to A..Z in place, as UpperCased does (bytes 128..255 stay). The
+// fixed-size blocks let the compiler fold 16 bytes in one step.
+constexpr char Folded(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    return static_cast<char>(byte - (static_cast<unsigned char>(byte - 'a') < 26 ? 32 : 0));
+}
+
 void FoldLetters(String255& text)
 {
+    constexpr int Block = 16;
     char* chars = text.chars.data();
-    for (int i = 0; i < text.length; ++i) {
-        const auto c = static_cast<unsigned char>(chars[i]);
-        const bool lower = static_cast<unsigned char>(c - 'a') < 26;
-        chars[i] = static_cast<char>(c - (lower ? 32 : 0));
-    }
+    const int length = text.length;
+    int i = 0;
+    for (; i + Block <= length; i += Block)
+        for (int j = 0; j < Block; ++j) chars[i + j] = Folded(chars[i + j]);
+    for (; i < length; ++i) chars[i] = Folded(chars[i]);
 }
 
 struct Match {
