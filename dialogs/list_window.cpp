@@ -1,0 +1,98 @@
+#include "dialogs/list_window.h"
+
+#include "console/keyboard.h"
+#include "console/text_screen.h"
+#include "dialogs/prompts.h"
+#include "text/short_string.h"
+#include "text/string_utils.h"
+
+namespace {
+
+constexpr std::uint8_t ScanUp = 0x48;
+constexpr std::uint8_t ScanDown = 0x50;
+constexpr std::uint8_t ScanHome = 0x47;
+constexpr std::uint8_t ScanEnd = 0x4F;
+constexpr std::uint8_t ScanPageUp = 0x49;
+constexpr std::uint8_t ScanPageDown = 0x51;
+
+constexpr std::uint8_t LineFeed = 10;
+constexpr std::uint8_t CarriageReturn = 13;
+
+// The index of the last row: the number of LF characters.
+std::int16_t LastRowIndex(const std::uint8_t* items)
+{
+    std::int16_t count = 0;
+    for (const std::uint8_t* p = items; *p != 0; ++p)
+        if (*p == LineFeed) ++count;
+    return count;
+}
+
+// Reads one row from p (up to its LF or the closing NUL) without CR, at most 255
+// characters; p moves to the start of the next row, or becomes null after the last.
+String255 TakeRow(const std::uint8_t*& p)
+{
+    String255 row;
+    for (; *p != 0 && *p != LineFeed; ++p)
+        if (*p != CarriageReturn) row.Append(static_cast<char>(*p));
+    p = *p == LineFeed ? p + 1 : nullptr;
+    return row;
+}
+
+struct ListArea {
+    int x, y;          // top-left cell of the inner area
+    int width, height; // W and H: the inner size
+    std::uint8_t colour, selectedColour;
+};
+
+// Draws the page that holds the selected row; rows before it are skipped.
+void DrawPage(const ListArea& area, const std::uint8_t* items, std::int16_t selected)
+{
+    for (int row = 0; row < area.height; ++row) FillCells(area.x, area.y + row, area.colour, ' ', area.width);
+    int pageStart = (selected / area.height) * area.height;
+    const std::uint8_t* p = items;
+    for (int index = 0; p != nullptr && index < pageStart + area.height; ++index) {
+        String255 row = TakeRow(p);
+        if (index < pageStart) continue;
+        std::uint8_t colour = index == selected ? area.selectedColour : area.colour;
+        WriteText(area.x, area.y + index - pageStart, colour, PadRightTo(row.View(), area.width));
+    }
+}
+
+// The new selected index for a movement key; -1 when the key is not one.
+int MovedSelection(std::uint8_t scanCode, std::int16_t selected, std::int16_t last, int pageHeight)
+{
+    switch (scanCode) {
+    case ScanUp: return selected > 0 ? selected - 1 : 0;
+    case ScanDown: return selected < last ? selected + 1 : last;
+    case ScanHome: return 0;
+    case ScanEnd: return last;
+    case ScanPageUp: return selected < pageHeight ? 0 : selected - pageHeight;
+    case ScanPageDown: return last - pageHeight > selected ? selected + pageHeight : last;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+std::uint16_t ListWindow(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour,
+                         const std::uint8_t* items, std::int16_t& selected)
+{
+    HideCursor();
+    PushShadow();
+    DrawFrame(x, y, width, height, colour);
+    ListArea area{x + 1, y + 1, width - 2, height - 2, colour, selectedColour};
+    std::int16_t last = LastRowIndex(items);
+    std::uint16_t keyWord = 0;
+    for (;;) {
+        DrawPage(area, items, selected);
+        FlushScreen();
+        FlushKeys();
+        keyWord = ReadKey();
+        if (ShiftHeld() || CtrlHeld() || AltHeld()) break;
+        int moved = MovedSelection(ScanCodeOf(keyWord), selected, last, area.height);
+        if (moved < 0) break;
+        selected = static_cast<std::int16_t>(moved);
+    }
+    PopShadow();
+    return keyWord;
+}

@@ -1,0 +1,76 @@
+#include "dialogs/prompts.h"
+
+#include "console/keyboard.h"
+#include "console/text_screen.h"
+
+namespace {
+
+constexpr std::uint8_t HorizontalEdge = 196;
+constexpr std::uint8_t VerticalEdge = 179;
+constexpr std::uint8_t TopLeftCorner = 218;
+constexpr std::uint8_t TopRightCorner = 191;
+constexpr std::uint8_t BottomLeftCorner = 192;
+constexpr std::uint8_t BottomRightCorner = 217;
+
+constexpr std::uint8_t ScanY = 0x15;
+constexpr std::uint8_t ScanEnter = 0x1C;
+constexpr std::uint8_t ScanN = 0x31;
+constexpr std::uint8_t ScanEsc = 0x01;
+constexpr std::uint8_t ScanC = 0x2E;
+
+// Waits for keys until answerOf gives an answer for a scan code. Keys already
+// waiting are dropped before each wait, so type-ahead never answers.
+template <typename AnswerOf>
+PromptAnswer WaitForAnswer(AnswerOf answerOf)
+{
+    HideCursor();
+    for (;;) {
+        FlushKeys();
+        std::uint8_t scanCode = ScanCodeOf(ReadKey());
+        int answer = answerOf(scanCode);
+        if (answer >= 0) return static_cast<PromptAnswer>(answer);
+    }
+}
+
+} // namespace
+
+void DrawFrame(int x, int y, int width, int height, std::uint8_t colour)
+{
+    int right = x + width - 1;
+    int bottom = y + height - 1;
+    FillCells(x, y, colour, HorizontalEdge, width);
+    FillCells(x, bottom, colour, HorizontalEdge, width);
+    FillColumnCells(x, y, colour, VerticalEdge, height);
+    FillColumnCells(right, y, colour, VerticalEdge, height);
+    FillCells(x, y, colour, TopLeftCorner, 1);
+    FillCells(right, y, colour, TopRightCorner, 1);
+    FillCells(x, bottom, colour, BottomLeftCorner, 1);
+    FillCells(right, bottom, colour, BottomRightCorner, 1);
+}
+
+PromptAnswer AskYesNo()
+{
+    return WaitForAnswer([](std::uint8_t scanCode) {
+        switch (scanCode) {
+        case ScanY:
+        case ScanEnter: return int(Yes);
+        case ScanN:
+        case ScanEsc: return int(No);
+        default: return -1;
+        }
+    });
+}
+
+PromptAnswer AskYesNoCancel()
+{
+    return WaitForAnswer([](std::uint8_t scanCode) {
+        switch (scanCode) {
+        case ScanY:
+        case ScanEnter: return int(Yes);
+        case ScanN: return int(No);
+        case ScanC:
+        case ScanEsc: return int(Cancel);
+        default: return -1;
+        }
+    });
+}

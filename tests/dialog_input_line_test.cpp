@@ -1,0 +1,119 @@
+#include "dialogs/input_line.h"
+
+#include "console/text_screen.h"
+#include "platform/bios.h"
+#include "platform/scripted/scripted.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint16_t KeyCtrlH = 0x2308;
+constexpr std::uint16_t KeyCtrlBackspace = 0x0E7F;
+constexpr std::uint16_t KeyLeft = 0x4B00, KeyDel = 0x5300, KeyF1 = 0x3B00, KeyCtrlA = 0x1E01;
+
+std::uint16_t Letter(char c) { return static_cast<std::uint16_t>(0x1E00 | static_cast<std::uint8_t>(c)); }
+
+void StartScreen()
+{
+    ScriptStart(80, 25);
+    InitScreen();
+}
+
+struct InputCase {
+    const char* name;
+    std::string initial;
+    int maxLength;
+    std::vector<std::uint16_t> keys;
+    std::string expected;
+    std::uint16_t ended;
+};
+
+} // namespace
+
+TEST(InputLine, EditsAtTheEndOnly)
+{
+    const InputCase cases[] = {
+        {"typing appends", "ab", 255, {Letter('c'), Letter('d'), KeyEnter}, "abcd", KeyEnter},
+        {"backspace on empty", "", 255, {KeyBackspace, KeyBackspace, KeyEnter}, "", KeyEnter},
+        {"backspace removes the last", "abc", 255, {KeyBackspace, Letter('x'), KeyEnter}, "abx", KeyEnter},
+        {"ctrl+h is not backspace", "abc", 255, {KeyCtrlH, KeyEnter}, "abc", KeyEnter},
+        {"127 and high characters", "", 255, {KeyCtrlBackspace, 0x0080, 0x00FF, 0x00E9, KeyEnter}, "\x7F\x80\xFF\xE9",
+         KeyEnter},
+        {"keys without character", "ab", 255, {KeyLeft, KeyDel, KeyF1, KeyCtrlA, KeyEnter}, "ab", KeyEnter},
+        {"maxLength stops typing", "abc", 4, {Letter('d'), Letter('e'), Letter('f'), KeyBackspace, Letter('x'), KeyEsc},
+         "abcx", KeyEsc},
+        {"esc keeps what was typed", "a", 255, {Letter('b'), KeyEsc}, "ab", KeyEsc},
+        {"tab ends the input", "a", 255, {KeyTab}, "a", KeyTab},
+        {"shift+tab ends the input", "a", 255, {KeyShiftTab}, "a", KeyShiftTab},
+    };
+    for (const InputCase& c : cases) {
+        StartScreen();
+        for (std::uint16_t key : c.keys) ScriptType(key);
+        String255 text(c.initial);
+        EXPECT_EQ(InputLine(5, 0, 0x70, text, 32, c.maxLength), c.ended) << c.name;
+        EXPECT_EQ(std::string(text.View()), c.expected) << c.name;
+        EXPECT_EQ(ScriptKeysLeft(), 0u) << c.name;
+    }
+}
+
+TEST(InputLine, ShowsTheEndOfALongTextWithTheCursorAfterIt)
+{
+    StartScreen();
+    FillCells(0, 0, 0x07, '#', 80);
+    FlushScreen();
+    HideCursor();
+    String255 text("abcdefghijklmno"); // 15 characters in a 12-wide field
+    EXPECT_THROW(InputLine(10, 0, 0x70, text, 12, 255), ScriptEnded);
+    std::string row = ScriptRowText(0);
+    EXPECT_EQ(row.substr(10, 12), "defghijklmno");
+    EXPECT_EQ(row[9], '#');
+    EXPECT_EQ(row[22], '#') << "nothing is drawn past the field";
+    EXPECT_EQ(ScriptAttributeAt(10, 0), 0x70);
+    BiosCursor cursor = BiosReadCursor(0);
+    EXPECT_EQ(cursor.column, 22) << "just right of the field";
+    EXPECT_EQ(cursor.row, 0);
+    EXPECT_EQ(cursor.start, startupCursorStart) << "the normal cursor shows while waiting";
+    EXPECT_EQ(cursor.end, startupCursorEnd);
+}
+
+TEST(InputLine, PadsAShortTextAndRestoresTheCursorShape)
+{
+    StartScreen();
+    FillCells(0, 0, 0x07, '#', 80);
+    SetCursorShape(0x20, 0x00);
+    ScriptType(Letter('q'));
+    ScriptType(KeyEnter);
+    String255 text("ab");
+    InputLine(3, 0, 0x1F, text, 6, 255);
+    EXPECT_EQ(ScriptRowText(0).substr(2, 8), "#abq   #");
+    EXPECT_EQ(ScriptAttributeAt(8, 0), 0x1F);
+    EXPECT_EQ(BiosReadCursor(0).column, 6);
+    EXPECT_EQ(CursorStartLine(), 0x20);
+    EXPECT_EQ(CursorEndLine(), 0x00);
+}
+
+TEST(InputLine, TypeAheadIsDiscarded)
+{
+    StartScreen();
+    ScriptTypeAhead(Letter('z'));
+    ScriptTypeAhead(KeyEnter);
+    ScriptType(Letter('k'));
+    ScriptType(KeyEnter);
+    String255 text;
+    EXPECT_EQ(InputLine(0, 0, 0x70, text, 12, 12), KeyEnter);
+    EXPECT_EQ(text.View(), "k");
+}
+
+TEST(InputLine, TerminalPasteIsTypedIntoTheField)
+{
+    StartScreen();
+    ScriptPaste("dir/\r\nname\t.txt");
+    ScriptType(KeyEnter);
+    String255 text{"~/"};
+    EXPECT_EQ(InputLine(1, 0, 0x70, text, 32, 12), KeyEnter);
+    EXPECT_EQ(text.View(), "~/dir/name.t") << "control characters left out, cut at maxLength";
+}
