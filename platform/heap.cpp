@@ -35,8 +35,9 @@ constexpr std::uint32_t ChunkBytes = 1u << HeapChunkShift;
 constexpr std::uint32_t MaxChunks = (1u << (32 - OffsetBits)) - 1; // index 0 is never used
 constexpr std::uint32_t SizeClasses = ChunkBytes / 8 + 1;
 
-// Chunks are cut from regions of this many, mapped at once and backed by huge
-// pages where the host offers them, so a large file costs few page faults.
+// Chunks are cut from regions of this many, mapped at once. Regions after the
+// first are backed by huge pages where the host offers them, so a large file
+// costs few page faults while a small one does not pay for a 2 MiB page.
 constexpr std::uint32_t ChunksPerRegion = 32;
 
 struct Region {
@@ -87,7 +88,8 @@ bool MapRegion()
     if (mapped == MAP_FAILED) return false;
     auto start = reinterpret_cast<std::uintptr_t>(mapped);
     std::uintptr_t aligned = (start + ChunkBytes - 1) & ~std::uintptr_t(ChunkBytes - 1);
-    madvise(reinterpret_cast<void*>(aligned), std::size_t(ChunksPerRegion) * ChunkBytes, MADV_HUGEPAGE);
+    if (!state.regions.empty())
+        madvise(reinterpret_cast<void*>(aligned), std::size_t(ChunksPerRegion) * ChunkBytes, MADV_HUGEPAGE);
     state.regions.push_back({mapped, bytes});
     state.nextChunk = reinterpret_cast<std::uint8_t*>(aligned);
     state.chunksLeftInRegion = ChunksPerRegion;
