@@ -64,7 +64,14 @@ void ClearGlobalState()
     ClearHelpTopics();
 }
 
-bool IsOptionWord(std::string_view word) { return !word.empty() && (word[0] == '-' || word[0] == '/'); }
+// A word that starts with '/' and holds another '/' before any '=' is an
+// absolute path on the host, not a DOS switch: it names a file.
+bool IsOptionWord(std::string_view word)
+{
+    if (word.empty()) return false;
+    if (word[0] == '/') return word.substr(0, word.find('=')).find('/', 1) == std::string_view::npos;
+    return word[0] == '-';
+}
 
 OptionWord ParseOption(std::string_view word)
 {

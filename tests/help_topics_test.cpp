@@ -1,7 +1,7 @@
 #include "help/help_block.h"
 #include "help/help_topics.h"
 #include "platform/scripted/scripted.h"
-#include "shell/startup.h"
+#include "tests/editor_session.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +110,7 @@ TEST_F(HelpTopics_, BuiltInTopicsInOrderWithTheirTexts)
 // of the outline on an 80 x 25 screen: rows 4 to 24 from column topicNameWidth + 5.
 TEST_F(HelpTopics_, BuiltInTopicsFitTheViewer)
 {
-    ASSERT_EQ(MiroMain(), 0);
+    RunEditor({}); // start-up, then the main loop until it waits for a key
     const int columns = 80 - (topicNameWidth + 5);
     for (const HelpTopic* topic = HelpTopics; topic && topic->text; topic = topic->next) {
         std::string text = TextOf(*topic);
@@ -134,7 +134,7 @@ TEST_F(HelpTopics_, BuiltInTopicsFitTheViewer)
 
 TEST_F(HelpTopics_, TopicListIndentsByLevel)
 {
-    ASSERT_EQ(MiroMain(), 0);
+    RunEditor({}); // start-up, then the main loop until it waits for a key
     std::string list(reinterpret_cast<const char*>(HelpTopicList));
     std::string expected;
     for (const ExpectedTopic& topic : BuiltInTopics) {

@@ -186,11 +186,12 @@ TEST_F(MainLoop, ScrolledRowsShowTheirVisiblePart)
 {
     std::string hundred;
     for (int i = 0; i < 100; ++i) hundred += static_cast<char>('!' + i % 90);
-    Type({Down, End, Up});
-    RunEditor({File("t.txt", "short\n" + hundred)});
+    Type({End});
+    RunEditor({File("t.txt", hundred + "\n" + hundred.substr(0, 21) + "\nshort")});
     EXPECT_EQ(Window().scrollColumn, 21);
-    EXPECT_EQ(ScriptRowText(2), hundred.substr(21, 79) + " ");
-    EXPECT_EQ(ScriptRowText(1), std::string(80, ' ')) << "a line shorter than the scroll shows nothing";
+    EXPECT_EQ(ScriptRowText(1), hundred.substr(21, 79) + " ");
+    EXPECT_EQ(ScriptRowText(2), std::string(80, ' ')) << "a line exactly as long as the scroll shows nothing";
+    EXPECT_EQ(ScriptRowText(3), std::string(80, ' '));
 }
 
 TEST_F(MainLoop, SelectionIsColouredAcrossRows)

@@ -174,7 +174,7 @@ TEST(SyntaxLanguageStartup, MiroMainRegistersTheTableOnce)
 {
     for (int run = 0; run < 2; ++run) {
         ScriptStart(80, 25);
-        ASSERT_EQ(MiroMain(), 0);
+        ASSERT_THROW(MiroMain(), ScriptEnded); // start-up done, waiting for the first key
         int languages = 0;
         for (const SyntaxLanguage* l = languageTable; l; l = l->next) ++languages;
         EXPECT_EQ(languages, 10) << "run " << run;

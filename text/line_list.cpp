@@ -140,10 +140,12 @@ LineHandle LineNext(LineHandle line) { return line ? RecordOf(line).nextLine : 0
 
 std::int32_t LineRenumber(LineHandle line)
 {
+    // Numbers that are right already are not stored again: after an edit most
+    // of a long list keeps its numbers, and its records then stay clean in the cache.
     std::int32_t count = 0;
     while (line) {
         LineRecord& record = RecordOf(line);
-        record.lineNumber = ++count;
+        if (record.lineNumber != ++count) record.lineNumber = count;
         line = record.nextLine;
     }
     return count;

@@ -25,6 +25,8 @@ LineHandle LineCreate(LineHandle next, LineHandle prev, std::string_view text)
 
 String255 LineGetText(LineHandle line) { return OnLineList() ? line_list::LineGetText(line) : String255{}; }
 
+std::string_view LineTextView(LineHandle line) { return OnLineList() ? line_list::TextOf(line) : std::string_view{}; }
+
 LineHandle LineSetText(LineHandle line, std::string_view text)
 {
     return OnLineList() ? line_list::LineSetText(line, text) : 0;

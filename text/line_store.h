@@ -23,6 +23,9 @@ std::uint8_t MemoryKindNow();
 LineHandle LineNewList();                                              // kinds 3..: 0
 LineHandle LineCreate(LineHandle next, LineHandle prev, std::string_view text); // 0
 String255 LineGetText(LineHandle line);                                // ""
+// The characters of a line without a copy, for readers of whole lists (the file
+// writer): valid until the line is changed or released. "" for 0; kinds 3..: "".
+std::string_view LineTextView(LineHandle line);
 LineHandle LineSetText(LineHandle line, std::string_view text);       // 0
 bool LineIsFirst(LineHandle line);                                     // true
 bool LineIsLast(LineHandle line);                                      // true

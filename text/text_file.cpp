@@ -71,12 +71,34 @@ void AddLine(TextReader& reader, std::string_view text)
     reader.last = line;
 }
 
-// Ends the line at an LF: a piece without CR or TAB that starts a line goes
-// into the list straight from the block.
+// Eight bytes at a time: whether any byte of word equals b.
+constexpr bool WordHolds(std::uint64_t word, std::uint8_t b)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    std::uint64_t x = word ^ (ones * b);
+    return ((x - ones) & ~x & (ones << 7)) != 0;
+}
+
+// from may be read 8 bytes past the piece (the block buffer has that slack).
+bool HoldsCrOrTab(const char* from, std::size_t size)
+{
+    std::uint64_t word = 0;
+    for (; size >= 8; from += 8, size -= 8) {
+        std::memcpy(&word, from, 8);
+        if (WordHolds(word, '\r') || WordHolds(word, '\t')) return true;
+    }
+    std::memcpy(&word, from, 8);
+    word &= (std::uint64_t(1) << (size * 8)) - 1; // the tail's bytes only; 0 matches neither
+    return WordHolds(word, '\r') || WordHolds(word, '\t');
+}
+
+// Ends the line at an LF: a piece without CR or TAB (but for the CR of a CR LF)
+// that starts a line goes into the list straight from the block.
 void EndLine(TextReader& reader, const char* from, const char* lf)
 {
     auto size = static_cast<std::size_t>(lf - from);
-    if (reader.length == 0 && !std::memchr(from, '\r', size) && !std::memchr(from, '\t', size)) {
+    if (size > 0 && from[size - 1] == '\r') --size;
+    if (reader.length == 0 && !HoldsCrOrTab(from, size)) {
         AddLine(reader, {from, size});
         return;
     }
@@ -110,7 +132,7 @@ void ReleaseList(LineHandle first)
 // Reads the open file into reader; the DOS error code of a failed read, or 0.
 std::uint16_t ReadAll(std::uint16_t handle, TextReader& reader)
 {
-    std::array<char, BlockBytes> block;
+    std::array<char, BlockBytes + 8> block{}; // 8 bytes of slack for HoldsCrOrTab
     for (;;) {
         std::uint16_t bytesRead = 0;
         if (std::uint16_t code = DosReadFile(handle, block.data(), BlockBytes, bytesRead)) return code;
@@ -145,10 +167,10 @@ void Flush(BlockWriter& writer)
 void WriteLines(BlockWriter& writer, LineHandle first)
 {
     for (LineHandle line = first; line && !writer.error; line = LineNext(line)) {
-        const String255 text = LineGetText(line);
-        if (text.length + 2 >= BlockBytes - writer.used) Flush(writer);
-        std::memcpy(writer.block.data() + writer.used, text.chars.data(), text.length);
-        writer.used = static_cast<std::uint16_t>(writer.used + text.length);
+        const std::string_view text = LineTextView(line);
+        if (text.size() + 2 >= std::size_t(BlockBytes - writer.used)) Flush(writer);
+        if (!text.empty()) std::memcpy(writer.block.data() + writer.used, text.data(), text.size());
+        writer.used = static_cast<std::uint16_t>(writer.used + text.size());
         if (!LineIsLast(line)) {
             writer.block[writer.used++] = '\r';
             writer.block[writer.used++] = '\n';
