@@ -81,12 +81,17 @@ void Show(bool withCursor)
         ShowAlternateScreen();
         ForgetPicture(face.picture); // the alternate screen starts empty
     }
-    std::string out = "\x1b[?2026h"; // synchronized output where the terminal has it
+    BiosCursor cursor = BiosReadCursor(PeekBiosByte(BiosActivePage));
+    std::string out;
     AppendCellUpdate(face.picture, VideoMemory(), PeekBiosWord(BiosTextColumns),
-                     PeekBiosByte(BiosTextRowsMinusOne) + 1, Colours(), out);
-    if (withCursor || !face.picture.cursorKnown) AppendCursor(out);
-    out += "\x1b[?2026l";
-    if (out.size() > 16) WriteTerminal(out);
+                     PeekBiosByte(BiosTextRowsMinusOne) + 1, Colours(), out, cursor.row, cursor.column);
+    if (withCursor || !face.picture.lookKnown) AppendCursor(out);
+    if (out.empty()) return;
+    // A large frame is sent as one synchronized update where the terminal has
+    // them, so it never shows half drawn; small ones are not worth the bytes.
+    constexpr std::size_t LargeFrame = 1024;
+    if (out.size() > LargeFrame) out = "\x1b[?2026h" + out + "\x1b[?2026l";
+    WriteTerminal(out);
 }
 
 // The BIOS screen follows the terminal; cells keep their place where they fit.
