@@ -96,7 +96,7 @@ void EchoOption(const OptionWord& option)
     DosWriteStandardOutput("]\r\n");
 }
 
-int MiroMain()
+bool StartUpEditor()
 {
     ClearGlobalState();
     InitScreen();
@@ -109,7 +109,12 @@ int MiroMain()
     EchoOptionWords();
     OpenNamedFiles();
     if (!editor.windowList) NewFileWindow(editor, "NONAME.TXT");
-    if (!editor.currentWindow) return HeapOverflowError; // not even one window fits in memory
+    return editor.currentWindow != nullptr;
+}
+
+int MiroMain()
+{
+    if (!StartUpEditor()) return HeapOverflowError; // not even one window fits in memory
     RunMainLoop(editor);
     SetCursorShape(startupCursorStart, startupCursorEnd);
     return 0;
