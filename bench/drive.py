@@ -21,10 +21,11 @@ class BenchError(Exception):
 
 
 class Session:
-    def __init__(self, name, path, miro=None, extra_args=()):
+    def __init__(self, name, path, miro=None, extra_args=(), wrapper=()):
+        """wrapper: a command the editor runs under (valgrind ...)."""
         self.name = name
         self.spec = spec(name, miro)
-        self.editor = Editor(self.spec["argv"] + list(extra_args) + [path])
+        self.editor = Editor(list(wrapper) + self.spec["argv"] + list(extra_args) + [path])
         self.open_s = None
 
     # --- steps -------------------------------------------------------------

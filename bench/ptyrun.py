@@ -55,6 +55,8 @@ def _load_vterm():
     lib.vterm_screen_reset.argtypes = [ctypes.c_void_p, ctypes.c_int]
     lib.vterm_screen_enable_altscreen.argtypes = [ctypes.c_void_p, ctypes.c_int]
     lib.vterm_state_get_cursorpos.argtypes = [ctypes.c_void_p, ctypes.POINTER(_Pos)]
+    lib.vterm_screen_get_text.restype = ctypes.c_size_t
+    lib.vterm_screen_get_text.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_size_t, _Rect]
     lib.vterm_screen_get_cell.restype = ctypes.c_int
     lib.vterm_screen_get_cell.argtypes = [ctypes.c_void_p, _Pos, ctypes.c_void_p]
     return lib
@@ -76,6 +78,7 @@ class Screen:
         _vt.vterm_screen_reset(self.screen, 1)
         self._cell = ctypes.create_string_buffer(256)   # larger than VTermScreenCell
         self._reply = ctypes.create_string_buffer(4096)
+        self._text = ctypes.create_string_buffer(rows * cols * 8)
 
     def close(self):
         if self.vt:
@@ -107,15 +110,26 @@ class Screen:
         return chr(code)
 
     def row_text(self, row):
-        return "".join(self.char_at(row, c) for c in range(self.cols))
+        n = _vt.vterm_screen_get_text(self.screen, self._text, len(self._text),
+                                      _Rect(row, row + 1, 0, self.cols))
+        return self._text.raw[:n].decode("utf-8", "replace")
+
+    def rows_text(self):
+        return [self.row_text(r) for r in range(self.rows)]
 
     def text(self):
-        return "\n".join(self.row_text(r).rstrip() for r in range(self.rows))
+        return "\n".join(t.rstrip() for t in self.rows_text())
+
+    def snapshot(self):
+        """The whole screen and the cursor, to tell whether anything changed."""
+        n = _vt.vterm_screen_get_text(self.screen, self._text, len(self._text),
+                                      _Rect(0, self.rows, 0, self.cols))
+        return self._text.raw[:n], self.cursor()
 
     def find(self, needle):
         """The first row showing needle, or -1."""
-        for r in range(self.rows):
-            if needle in self.row_text(r):
+        for r, text in enumerate(self.rows_text()):
+            if needle in text:
                 return r
         return -1
 
