@@ -1,6 +1,7 @@
 #include "console/keyboard.h"
 
 #include "platform/bios.h"
+#include "platform/paste.h"
 
 std::uint16_t ReadKey() { return BiosReadKey(); }
 
@@ -14,5 +15,7 @@ bool AltHeld() { return (PeekBiosByte(BiosKeyboardFlags) & FlagAlt) != 0; }
 
 void FlushKeys()
 {
-    while (KeyPressed()) ReadKey();
+    // A dropped paste takes its text with it, so a later paste gets its own.
+    while (KeyPressed())
+        if (ReadKey() == PasteKeyWord) TakePastedText();
 }

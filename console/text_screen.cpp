@@ -75,10 +75,15 @@ void InitScreen()
     BiosSetBlinking(false);
     startupCursorStart = CursorStartLine();
     startupCursorEnd = CursorEndLine();
+    screen.userScreens = screen.shadowScreens = nullptr;
+    ResizeScreen();
+}
+
+void ResizeScreen()
+{
     screen.screenBytes = static_cast<std::uint32_t>(ScreenRows() * ScreenColumns() * 2);
     screen.rowBytes = static_cast<std::uint32_t>(ScreenColumns() * 2);
     screen.shadow.assign(screen.screenBytes, 0);
-    screen.userScreens = screen.shadowScreens = nullptr;
 }
 
 int ScreenRows() { return PeekBiosByte(BiosTextRowsMinusOne) + 1; }

@@ -15,6 +15,10 @@ extern std::uint8_t startupCursorEnd;
 // Switches blinking off, records the cursor shape and sizes the ShadowScreen
 // for the screen the BIOS reports. Nothing is drawn.
 void InitScreen();
+// Follows a change of the screen size in the BIOS data area (a resized
+// terminal): recomputes the sizes and resizes the ShadowScreen (cleared); the
+// save stacks stay.
+void ResizeScreen();
 int ScreenRows();    // the BIOS row byte plus 1
 int ScreenColumns(); // the BIOS column word
 // Bytes of one full screen and of one row, as computed by InitScreen.

@@ -2,6 +2,7 @@
 
 #include "console/keyboard.h"
 #include "console/text_screen.h"
+#include "platform/paste.h"
 #include "text/string_utils.h"
 
 namespace {
@@ -41,6 +42,11 @@ std::uint16_t InputLine(int x, int y, std::uint8_t colour, String255& text, int 
         std::uint16_t keyWord = ReadKey();
         if (keyWord == KeyBackspace) {
             text.Delete(text.Length(), 1);
+        } else if (keyWord == PasteKeyWord) {
+            // A terminal paste is typed into the field: its line ends and other
+            // control characters are left out, as they are when typed.
+            for (char c : TakePastedText())
+                if (static_cast<unsigned char>(c) >= 32 && text.Length() < maxLength) text.Append(c);
         } else if (CharacterOf(keyWord) >= 32) {
             if (text.Length() < maxLength) text.Append(static_cast<char>(CharacterOf(keyWord)));
         } else if (EndsInput(keyWord)) {

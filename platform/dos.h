@@ -26,6 +26,28 @@ std::uint16_t DosWriteFile(std::uint16_t handle, const void* buffer, std::uint16
                            std::uint16_t& bytesWritten);
 // Function 3Eh.
 std::uint16_t DosCloseFile(std::uint16_t handle);
+// Function 5Ah: creates a new file under a name no file has in directory (empty
+// for the current one, else ending in a backslash or '/'), opened for reading and
+// writing; name receives the whole path, NUL-terminated.
+std::uint16_t DosCreateTempFile(std::string_view directory, char (&name)[256], std::uint16_t& handle);
+// Function 68h: commits the file's data to the disk.
+std::uint16_t DosCommitFile(std::uint16_t handle);
+// Function 41h.
+std::uint16_t DosDeleteFile(std::string_view name);
+// Function 56h: renames a file; fails with 5 when newName exists already.
+std::uint16_t DosRenameFile(std::string_view oldName, std::string_view newName);
+// No such call exists in DOS, whose files have no owners, links or permission
+// bits: it stands for what a DOS program does with 41h and 56h (delete the old
+// file, rename the temporary) and keeps the host's file properties as well.
+// Puts the committed file temporary in the place of the existing file target,
+// which keeps its permission bits, owner and group. A symbolic link stays a link
+// and the file it names gets the new contents; a file with several names (hard
+// links), or one whose owner cannot be kept, is overwritten in place so that all
+// its names share the new contents. On success temporary is gone. On failure
+// temporary is left to the caller and target is as it was, except when
+// overwriting in place fails after it has begun (an I/O fault after the disk
+// space was reserved).
+std::uint16_t DosReplaceFile(std::string_view temporary, std::string_view target);
 
 // Function 7100h, the long-file-name probe: true when DOS returns with carry clear.
 bool DosLongNamesProbe();

@@ -3,6 +3,10 @@
 #include "platform/host.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -128,5 +132,165 @@ std::uint16_t DosCloseFile(std::uint16_t handle)
         return failure;
     }
     if (close(handle) != 0) return DosCodeOf(errno, "", 101);
+    return 0;
+}
+
+namespace {
+
+// Names a 5Ah file gets: eight hexadecimal digits, as DOS makes them.
+std::string TempFileName(std::uint32_t serial)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string name(8, '0');
+    for (int i = 7; i >= 0; --i, serial >>= 4) name[static_cast<std::size_t>(i)] = digits[serial & 15];
+    return name + ".$$$";
+}
+
+std::uint32_t NextTempSerial()
+{
+    static std::uint32_t serial = static_cast<std::uint32_t>(getpid()) * 2654435761u ^ static_cast<std::uint32_t>(time(nullptr));
+    return serial = serial * 1664525u + 1013904223u;
+}
+
+// Writes the contents of from over those of the file to, which stays the same
+// file (every name of it sees the new contents), then removes from.
+std::uint16_t OverwriteInPlace(const std::string& from, const std::string& to)
+{
+    int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0) return DosCodeOf(errno, from, 5);
+    int target = open(to.c_str(), O_WRONLY | O_CLOEXEC);
+    if (target < 0) {
+        std::uint16_t code = DosCodeOf(errno, to, 5);
+        close(source);
+        return code;
+    }
+    struct stat sourceInfo {}, targetInfo {};
+    std::uint16_t code = 0;
+    if (fstat(source, &sourceInfo) != 0 || fstat(target, &targetInfo) != 0) code = 101;
+    // Reserve the room first: a full disk then fails before a byte is overwritten.
+    if (!code && sourceInfo.st_size > targetInfo.st_size) {
+        int reserved = posix_fallocate(target, 0, sourceInfo.st_size);
+        if (reserved == ENOSPC || reserved == EDQUOT || reserved == EFBIG) {
+            if (ftruncate(target, targetInfo.st_size) != 0) {} // undo a partial reservation
+            code = 101;
+        }
+    }
+    char buffer[1 << 16];
+    while (!code) {
+        ssize_t n = read(source, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) code = 100;
+        if (n <= 0) break;
+        for (ssize_t done = 0; !code && done < n;) {
+            ssize_t written = write(target, buffer + done, static_cast<std::size_t>(n - done));
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) code = 101;
+            else done += written;
+        }
+    }
+    if (!code && (ftruncate(target, sourceInfo.st_size) != 0 || fsync(target) != 0)) code = 101;
+    close(source);
+    if (close(target) != 0 && !code) code = 101;
+    if (!code) unlink(from.c_str());
+    return code;
+}
+
+// Makes a rename durable: the directory entry reaches the disk as well.
+void CommitDirectoryOf(const std::string& path)
+{
+    std::size_t slash = path.find_last_of('/');
+    std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+} // namespace
+
+std::uint16_t DosCreateTempFile(std::string_view directory, char (&name)[256], std::uint16_t& handle)
+{
+    handle = 0;
+    name[0] = '\0';
+    if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Create)) return failure;
+    std::string folder = AsciizName(directory);
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') return 3;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string path = folder + TempFileName(NextTempSerial());
+        if (path.size() > 255) return 3;
+        int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) return DosCodeOf(errno, path, 5);
+        std::memcpy(name, path.c_str(), path.size() + 1);
+        handle = static_cast<std::uint16_t>(fd);
+        return 0;
+    }
+    return 5;
+}
+
+std::uint16_t DosCommitFile(std::uint16_t handle)
+{
+    if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Commit)) return failure;
+    if (fsync(handle) != 0 && errno != EINVAL) return DosCodeOf(errno, "", 101);
+    return 0;
+}
+
+std::uint16_t DosDeleteFile(std::string_view name)
+{
+    if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Delete)) return failure;
+    std::string path = AsciizName(name);
+    if (path.empty()) return 2;
+    if (unlink(path.c_str()) != 0) return DosCodeOf(errno, path, 5);
+    return 0;
+}
+
+std::uint16_t DosRenameFile(std::string_view oldName, std::string_view newName)
+{
+    if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Rename)) return failure;
+    std::string from = AsciizName(oldName);
+    std::string to = AsciizName(newName);
+    if (from.empty()) return 2;
+    if (to.empty()) return 3;
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno == EEXIST) return 5;
+        if (errno == EXDEV) return 17; // not the same device
+        return DosCodeOf(errno, access(from.c_str(), F_OK) == 0 ? to : from, 5);
+    }
+    CommitDirectoryOf(to);
+    return 0;
+}
+
+std::uint16_t DosReplaceFile(std::string_view temporary, std::string_view target)
+{
+    if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Rename)) return failure;
+    std::string temp = AsciizName(temporary);
+    std::string path = AsciizName(target);
+    if (path.empty()) return 3;
+    // A link stays a link: the file it names is the one replaced.
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        char* resolved = realpath(path.c_str(), nullptr);
+        if (!resolved) return DosCodeOf(errno, path, 5);
+        path = resolved;
+        free(resolved);
+    }
+    if (stat(path.c_str(), &info) != 0) return DosCodeOf(errno, path, 5);
+    if (!S_ISREG(info.st_mode) || IsReadOnlyFile(path)) return 5;
+    if (info.st_nlink > 1) return OverwriteInPlace(temp, path);
+
+    int fd = open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return DosCodeOf(errno, temp, 5);
+    struct stat tempInfo {};
+    bool ownerKept = fstat(fd, &tempInfo) == 0 &&
+                     ((tempInfo.st_uid == info.st_uid && tempInfo.st_gid == info.st_gid) ||
+                      fchown(fd, info.st_uid, info.st_gid) == 0);
+    bool modeKept = fchmod(fd, info.st_mode & 07777) == 0;
+    close(fd);
+    if (!ownerKept || !modeKept) return OverwriteInPlace(temp, path);
+    if (rename(temp.c_str(), path.c_str()) != 0) {
+        if (errno == EXDEV) return OverwriteInPlace(temp, path); // the link leads to another disk
+        return DosCodeOf(errno, path, 5);
+    }
+    CommitDirectoryOf(path);
     return 0;
 }

@@ -11,9 +11,12 @@
 // would be passed or a block is larger than HeapLargestBlock. Each caller must then
 // leave its data as it was. The callers that can meet this, and what they do:
 //   - line store operations that create or move a line (LineCreate, LineSetText,
-//     LineJoinNext, LineSplitAt, LineInsertText, LineNewList): they change nothing
-//     and report the failure to their caller as their own Parts describe;
-//   - the text file reader: it gives one empty line and error 203;
+//     LineJoinNext, LineSplitAt, LineInsertText, LineNewList): they change nothing,
+//     give back the line they were given (0 for the two that create) and note
+//     error 203 for LineStoreTakeError (text/line_store.h lists each one);
+//   - the text file reader: it releases what it loaded and gives one empty line
+//     and error 203; when even that line cannot be had, it gives 0 and 203;
+//   - the text file writer allocates nothing;
 //   - windows, bindings, languages, help topics, saved screens: see their Parts.
 // Sanitizer builds poison free blocks, so a use of a released record is reported.
 #pragma once

@@ -31,7 +31,8 @@ void HostPollKeys();
 // Video memory or the cursor changed: show them.
 void HostShowVideo();
 
-// The DOS calls a test can make fail.
-enum class DosCall { Open, Create, Read, Write, Close, Count };
+// The DOS calls a test can make fail. Create also covers the temporary-file
+// create (5Ah) and Rename also the replacing of a file by a temporary.
+enum class DosCall { Open, Create, Read, Write, Close, Commit, Rename, Delete, Count };
 // 0 to perform the call, or the DOS error code it must fail with instead.
 std::uint16_t HostInjectedDosFailure(DosCall call);

@@ -46,7 +46,11 @@ struct EditWindow {
     std::int32_t anchorLine;  // 1-based line number where the selection began
     std::int16_t anchorColumn; // column where the selection began
     ScreenConfig* config;     // always the Editor's screenConfig
+    std::uint16_t loadError;  // DOS code of the failed load of fileName, 0 when it loaded
 };
+
+// The error code of an exhausted heap.
+inline constexpr std::uint16_t HeapOverflowError = 203;
 
 inline constexpr std::size_t ClipboardBytes = 32769;
 

@@ -1,8 +1,15 @@
 #include "shell/startup.h"
 
 #include "console/text_screen.h"
+#include "display/syntax_languages.h"
+#include "help/help_topics.h"
 #include "platform/dos.h"
 #include "shell/editor.h"
+#include "shell/key_bindings.h"
+#include "shell/main_loop.h"
+#include "text/edit_windows.h"
+#include "text/error_box.h"
+#include "text/line_store.h"
 #include "text/string_utils.h"
 
 #include <cstdint>
@@ -30,15 +37,41 @@ void EchoOptionWords()
     }
 }
 
+// Opens one window per file name; a file that cannot be read still gets its
+// window, after the error box.
+void OpenNamedFiles()
+{
+    for (startup.parameterIndex = 1; startup.parameterIndex <= startup.parameterCount; ++startup.parameterIndex) {
+        startup.parameterText = DosParameter(startup.parameterIndex);
+        if (IsOptionWord(startup.parameterText)) continue;
+        std::uint16_t error = 0;
+        OpenFileWindow(editor, startup.parameterText, error);
+        startup.lastOpenError = static_cast<std::int16_t>(error);
+        if (error != 0 && editor.currentWindow) ShowErrorBox(editor, startup.lastOpenError);
+    }
+}
+
 } // namespace
 
 void ClearGlobalState()
 {
     startup = StartupState{};
     editor = Editor{};
+    ClearKeyBindings();
+    languageTable = nullptr;
+    SetMemoryKind(0);
+    LineStoreTakeError(); // drops a pending line store error
+    ClearHelpTopics();
 }
 
-bool IsOptionWord(std::string_view word) { return !word.empty() && (word[0] == '-' || word[0] == '/'); }
+// A word that starts with '/' and holds another '/' before any '=' is an
+// absolute path on the host, not a DOS switch: it names a file.
+bool IsOptionWord(std::string_view word)
+{
+    if (word.empty()) return false;
+    if (word[0] == '/') return word.substr(0, word.find('=')).find('/', 1) == std::string_view::npos;
+    return word[0] == '-';
+}
 
 OptionWord ParseOption(std::string_view word)
 {
@@ -67,8 +100,17 @@ int MiroMain()
 {
     ClearGlobalState();
     InitScreen();
+    RegisterBuiltInLanguages();
+    PrepareHelpTopics();
+    RegisterKeyBindings();
+    SetMemoryKind(0);
     InitEditor(editor);
     startup.parameterCount = static_cast<std::int16_t>(DosParameterCount());
     EchoOptionWords();
+    OpenNamedFiles();
+    if (!editor.windowList) NewFileWindow(editor, "NONAME.TXT");
+    if (!editor.currentWindow) return HeapOverflowError; // not even one window fits in memory
+    RunMainLoop(editor);
+    SetCursorShape(startupCursorStart, startupCursorEnd);
     return 0;
 }

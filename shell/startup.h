@@ -12,7 +12,9 @@ int MiroMain();
 // Zeroes the program-wide state of every subsystem (start-up step 1).
 void ClearGlobalState();
 
-// True for a non-empty word whose first character is '-' or '/'.
+// True for a non-empty word whose first character is '-' or '/', except a word
+// like /dir/name (a second '/' before any '='), which is an absolute file name
+// on the host.
 bool IsOptionWord(std::string_view word);
 struct OptionWord {
     String255 key;   // upper-cased (a..z only)

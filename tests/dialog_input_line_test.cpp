@@ -107,3 +107,13 @@ TEST(InputLine, TypeAheadIsDiscarded)
     EXPECT_EQ(InputLine(0, 0, 0x70, text, 12, 12), KeyEnter);
     EXPECT_EQ(text.View(), "k");
 }
+
+TEST(InputLine, TerminalPasteIsTypedIntoTheField)
+{
+    StartScreen();
+    ScriptPaste("dir/\r\nname\t.txt");
+    ScriptType(KeyEnter);
+    String255 text{"~/"};
+    EXPECT_EQ(InputLine(1, 0, 0x70, text, 32, 12), KeyEnter);
+    EXPECT_EQ(text.View(), "~/dir/name.t") << "control characters left out, cut at maxLength";
+}

@@ -17,6 +17,8 @@ TEST(Startup, ParseOption)
     EXPECT_TRUE(IsOptionWord("/x"));
     EXPECT_FALSE(IsOptionWord(""));
     EXPECT_FALSE(IsOptionWord("a-b"));
+    EXPECT_TRUE(IsOptionWord("/Mode=a/b")) << "a value may hold a slash";
+    EXPECT_FALSE(IsOptionWord("/tmp/file.txt")) << "an absolute path names a file";
 }
 
 TEST(Startup, EditorDefaults)
@@ -25,7 +27,7 @@ TEST(Startup, EditorDefaults)
         ScriptStart(columns, rows);
         editor.clipboard[0] = 'x';
         editor.searchCaseSensitive = true;
-        ASSERT_EQ(MiroMain(), 0);
+        ASSERT_THROW(MiroMain(), ScriptEnded); // start-up done, waiting for the first key
         const ScreenConfig& c = editor.screenConfig;
         EXPECT_EQ(c.width, columns);
         EXPECT_EQ(c.height, rows) << "the text area has height - 1 rows";

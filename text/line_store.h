@@ -23,6 +23,9 @@ std::uint8_t MemoryKindNow();
 LineHandle LineNewList();                                              // kinds 3..: 0
 LineHandle LineCreate(LineHandle next, LineHandle prev, std::string_view text); // 0
 String255 LineGetText(LineHandle line);                                // ""
+// The characters of a line without a copy, for readers of whole lists (the file
+// writer): valid until the line is changed or released. "" for 0; kinds 3..: "".
+std::string_view LineTextView(LineHandle line);
 LineHandle LineSetText(LineHandle line, std::string_view text);       // 0
 bool LineIsFirst(LineHandle line);                                     // true
 bool LineIsLast(LineHandle line);                                      // true
@@ -40,7 +43,16 @@ LineHandle LineSplitAt(LineHandle line, std::int16_t column);
 // Forward walk from start to the line carrying number; 0 when none does.
 LineHandle LineFindNumber(LineHandle start, std::int32_t number);
 
-// The DOS error code of the first allocation that failed inside a line store
-// operation since the last call (203, heap overflow), or 0; reading clears it.
-// An operation that cannot get memory leaves the list as it was.
+// 203 (heap overflow) when an allocation inside a line store operation failed
+// since the last call, else 0; reading clears it. An operation that cannot get
+// memory leaves the list as it was:
+//   LineNewList, LineCreate          give 0 and link nothing;
+//   LineSetText (text that changes   gives the line back, text unchanged;
+//     its rounded size)
+//   LineJoinNext                     gives the line back, nothing joined;
+//   LineSplitAt                      gives the line back, not split;
+//   LineInsertText                   gives the line back with column unchanged:
+//                                    every record it needs is taken first, so a
+//                                    paste goes in whole or not at all.
+// The other operations never allocate.
 std::uint16_t LineStoreTakeError();

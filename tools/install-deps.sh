@@ -3,7 +3,7 @@
 # As root it installs what is missing with apt-get; otherwise it names them.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev libvterm-dev tmux)
+          libncurses-dev libvterm-dev tmux groff-base dpkg-dev valgrind)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

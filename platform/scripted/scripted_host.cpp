@@ -2,6 +2,7 @@
 
 #include "platform/bios.h"
 #include "platform/heap.h"
+#include "platform/paste.h"
 
 #include <array>
 #include <deque>
@@ -11,6 +12,7 @@ namespace {
 struct ScriptedKey {
     std::uint16_t keyWord;
     std::uint8_t modifiers;
+    std::string pastedText; // for PasteKeyWord: the text of the paste
 };
 
 struct PlannedFailure {
@@ -45,15 +47,18 @@ void ScriptStart(int columns, int rows)
     keyWaits = 0;
     DosSetParameters({});
     HeapReset(0);
+    while (!TakePastedText().empty()) {}
 }
 
 void ScriptSetArguments(const std::vector<std::string>& words) { DosSetParameters(words); }
 
-void ScriptType(std::uint16_t keyWord, std::uint8_t modifiers) { typed.push_back({keyWord, modifiers}); }
+void ScriptType(std::uint16_t keyWord, std::uint8_t modifiers) { typed.push_back({keyWord, modifiers, {}}); }
+
+void ScriptPaste(const std::string& cp437Text) { typed.push_back({PasteKeyWord, 0, cp437Text}); }
 
 void ScriptTypeAhead(std::uint16_t keyWord, std::uint8_t modifiers)
 {
-    typedAhead.push_back({keyWord, modifiers});
+    typedAhead.push_back({keyWord, modifiers, {}});
     MoveTypedAheadIntoBuffer();
 }
 
@@ -93,7 +98,9 @@ void HostWaitForKey()
     MoveTypedAheadIntoBuffer();
     if (!BiosKeyBufferEmpty()) return;
     if (typed.empty()) throw ScriptEnded{};
-    BiosStoreKey(typed.front().keyWord, typed.front().modifiers);
+    ScriptedKey& next = typed.front();
+    if (next.keyWord == PasteKeyWord) StorePastedText(std::move(next.pastedText));
+    else BiosStoreKey(next.keyWord, next.modifiers);
     typed.pop_front();
 }
 

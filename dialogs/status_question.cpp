@@ -1,0 +1,18 @@
+#include "dialogs/status_question.h"
+
+#include "console/text_screen.h"
+#include "dialogs/input_line.h"
+
+bool AskOnStatusRow(Editor& editor, std::string_view prompt, String255& text, int width, int maxLength)
+{
+    const ScreenConfig& config = *editor.currentWindow->config;
+    ClearToRowEnd(0, 0, config.statusColour);
+    WriteMarkedText(0, 0, config.statusColour, config.statusHighlightColour, prompt);
+    const int fieldX = static_cast<int>(prompt.size()) + 1;
+    for (;;) {
+        FlushScreen();
+        std::uint16_t key = InputLine(fieldX, 0, config.statusColour, text, width, maxLength);
+        if (key == KeyEnter) return true;
+        if (key == KeyEsc) return false;
+    }
+}

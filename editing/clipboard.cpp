@@ -1,0 +1,207 @@
+#include "editing/clipboard.h"
+
+#include "console/keyboard.h"
+#include "console/text_screen.h"
+#include "display/renderer.h"
+#include "editing/edit_buffer.h"
+#include "editing/selection.h"
+#include "shell/main_loop.h"
+#include "text/error_box.h"
+#include "text/line_store.h"
+#include "text/string_utils.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// The text, its line breaks and the NUL stay within this many bytes.
+constexpr std::size_t ClipboardRoom = ClipboardTextLimit + 1;
+
+struct SelectionEnds {
+    std::int16_t startColumn = 1;
+    std::int32_t startLine = 0;
+    std::int16_t endColumn = 1;
+    std::int32_t endLine = 0;
+};
+
+SelectionEnds BoundsOf(Editor& editor)
+{
+    SelectionEnds ends;
+    SelectionBounds(editor, ends.startColumn, ends.startLine, ends.endColumn, ends.endLine);
+    return ends;
+}
+
+// The characters at 1-based columns from .. to - 1 that text has.
+std::string_view Columns(std::string_view text, int from, int to)
+{
+    from = std::max(from, 1);
+    to = std::min(to, static_cast<int>(text.size()) + 1);
+    if (to <= from) return {};
+    return text.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from));
+}
+
+void Append(Editor& editor, std::size_t& n, std::string_view bytes)
+{
+    if (bytes.empty()) return; // an empty view may hold no address at all
+    std::memcpy(editor.clipboard.data() + n, bytes.data(), bytes.size());
+    n += bytes.size();
+}
+
+// Fills the clipboard with the text between ends. Returns the number of the line
+// whose piece did not fit, or 0 when the whole selection was copied.
+std::int32_t CopyPieces(Editor& editor, const SelectionEnds& ends)
+{
+    constexpr std::string_view lineBreak = "\r\n";
+    std::size_t n = 0;
+    std::int32_t stoppedAt = 0;
+    LineHandle line = LineFindNumber(editor.currentWindow->firstLine, ends.startLine);
+    if (ends.startLine == ends.endLine) {
+        Append(editor, n, Columns(LineGetText(line), ends.startColumn, ends.endColumn));
+    } else {
+        for (; line != 0; line = LineNext(line)) {
+            const std::int32_t number = LineNumberOf(line);
+            const String255 text = LineGetText(line);
+            if (number == ends.startLine) {
+                Append(editor, n, Columns(text, ends.startColumn, text.Length() + 1));
+                Append(editor, n, lineBreak);
+            } else if (number == ends.endLine) {
+                if (n + static_cast<std::size_t>(ends.endColumn) > ClipboardRoom) stoppedAt = number;
+                else Append(editor, n, Columns(text, 1, ends.endColumn));
+                break;
+            } else {
+                if (n + static_cast<std::size_t>(text.Length()) + 3 > ClipboardRoom) {
+                    stoppedAt = number;
+                    break;
+                }
+                Append(editor, n, text);
+                Append(editor, n, lineBreak);
+            }
+        }
+    }
+    editor.clipboard[n] = 0;
+    return stoppedAt;
+}
+
+// After a copy that stopped at line stoppedAt: deletes only what the clipboard
+// holds (the selection's start up to column 1 of that line) and keeps the rest
+// selected, from the cursor, now at the start, to the selection's old end.
+void CutCopiedPart(Editor& editor, const SelectionEnds& ends, std::int32_t stoppedAt)
+{
+    EditWindow& w = *editor.currentWindow;
+    const std::int32_t linesBefore = LineRenumber(w.firstLine);
+    w.anchorLine = ends.startLine;
+    w.anchorColumn = ends.startColumn;
+    w.currentLine = LineFindNumber(w.firstLine, stoppedAt);
+    w.cursorColumn = 1;
+    LoadLineBuffer(editor);
+    DeleteSelection(editor);
+    w.lineCount = LineRenumber(w.firstLine);
+
+    // The old end moved up by the removed line breaks; when its line was joined
+    // to the cursor line, its column moved right by the head kept before it.
+    const std::int32_t restEndLine = ends.endLine - (linesBefore - w.lineCount);
+    std::int32_t restEndColumn = ends.endColumn;
+    if (restEndLine == LineNumberOf(w.currentLine)) restEndColumn += w.cursorColumn - 1;
+    w.selecting = true;
+    w.anchorLine = restEndLine;
+    w.anchorColumn = static_cast<std::int16_t>(restEndColumn);
+}
+
+// Shows the cut on screen with the status row saying how much was cut, until a
+// key is pressed; the key is consumed.
+void ReportPartialCut(Editor& editor, const SelectionEnds& ends, std::int32_t stoppedAt)
+{
+    const std::int32_t cutLines = stoppedAt - ends.startLine;
+    const std::int32_t selectedLines = ends.endLine - ends.startLine + (ends.endColumn > 1 ? 1 : 0);
+    String255 message{" Clipboard full: ~"};
+    message.Append(LongText(cutLines));
+    message.Append("~ of ~");
+    message.Append(LongText(selectedLines));
+    message.Append("~ lines cut, the rest stays selected");
+
+    NormaliseView(editor, FullScreen);
+    Redraw(editor, FullScreen);
+    const ScreenConfig& config = *editor.currentWindow->config;
+    ClearToRowEnd(0, 0, config.statusColour);
+    const std::size_t tildes = 4;
+    WriteMarkedText(0, 0, config.statusColour, config.statusHighlightColour,
+                    message.View().substr(0, static_cast<std::size_t>(config.width) + tildes));
+    FlushScreen();
+    FlushKeys();
+    ReadKey();
+}
+
+} // namespace
+
+void CopySelection(Editor& editor)
+{
+    if (!editor.currentWindow->selecting) return;
+    CopyPieces(editor, BoundsOf(editor));
+}
+
+void InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
+{
+    EditWindow& w = *editor.currentWindow;
+    CommitLineBuffer(editor);
+    if (w.selecting) {
+        DeleteSelection(editor);
+        w.lineCount = LineRenumber(w.firstLine);
+        w.selecting = false;
+    }
+    LineStoreTakeError(); // a failure reported here must be this insertion's
+    w.currentLine = LineInsertText(w.currentLine, w.cursorColumn, text);
+    if (w.cursorRow == 0) w.topLine = w.currentLine;
+    w.firstLine = LineIsFirst(w.currentLine) ? w.currentLine : LineFirst(w.currentLine);
+    w.lineCount = LineRenumber(w.firstLine);
+    w.modified = true;
+    LoadLineBuffer(editor);
+    if (std::uint16_t error = LineStoreTakeError()) ShowErrorBox(editor, static_cast<std::int16_t>(error));
+}
+
+RedrawLevel CmdCopy(Editor& editor, KeyEvent&)
+{
+    CopySelection(editor);
+    return NoRedraw;
+}
+
+RedrawLevel CmdCut(Editor& editor, KeyEvent&)
+{
+    EditWindow& w = *editor.currentWindow;
+    if (!w.selecting) return NoRedraw;
+    const SelectionEnds ends = BoundsOf(editor);
+    const std::int32_t stoppedAt = CopyPieces(editor, ends);
+    if (stoppedAt == 0) {
+        DeleteSelection(editor);
+        w.lineCount = LineRenumber(w.firstLine);
+    } else {
+        CutCopiedPart(editor, ends, stoppedAt);
+        ReportPartialCut(editor, ends, stoppedAt);
+    }
+    return FullScreen;
+}
+
+RedrawLevel CmdCutLine(Editor& editor, KeyEvent& event)
+{
+    EditWindow& w = *editor.currentWindow;
+    if (w.selecting || LineIsLast(w.currentLine)) return NoRedraw;
+    CommitLineBuffer(editor);
+    const std::int32_t cutLine = LineNumberOf(w.currentLine);
+    const std::int16_t savedColumn = w.cursorColumn;
+    MoveHome(editor);
+    MoveDown(editor); // advances cursorRow unless the cursor is on the bottom row
+    w.selecting = true;
+    w.anchorColumn = 1;
+    w.anchorLine = cutLine;
+    const RedrawLevel level = CmdCut(editor, event); // a line and its break always fit
+    w.cursorColumn = savedColumn;
+    return level;
+}
+
+RedrawLevel CmdPaste(Editor& editor, KeyEvent&)
+{
+    InsertTextAtCursor(editor, editor.clipboard.data());
+    FlushKeys(); // keys repeated during a long paste are not executed afterwards
+    return FullScreen;
+}

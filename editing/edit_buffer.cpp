@@ -1,0 +1,54 @@
+#include "editing/edit_buffer.h"
+
+#include "editing/window_lines.h"
+#include "text/line_store.h"
+
+void ReplaceLine(EditWindow& window, LineHandle old, LineHandle now)
+{
+    if (now == 0) return;
+    if (window.currentLine == old) window.currentLine = now;
+    if (window.topLine == old) window.topLine = now;
+    if (window.firstLine == old || LineIsFirst(now)) window.firstLine = now;
+}
+
+LineHandle StoreLineText(EditWindow& window, LineHandle line, std::string_view text)
+{
+    LineHandle now = LineSetText(line, text);
+    ReplaceLine(window, line, now);
+    return now != 0 ? now : line;
+}
+
+void RenumberLines(EditWindow& window) { window.lineCount = LineRenumber(window.firstLine); }
+
+void CommitLineBuffer(Editor& editor)
+{
+    EditWindow& w = *editor.currentWindow;
+    if (!w.bufferDirty) return;
+    StoreLineText(w, w.currentLine, w.lineBuffer);
+    // A store that ran out of memory keeps the old text; the buffer then stays
+    // dirty so that its edits are not taken for stored.
+    if (LineGetText(w.currentLine).View() != w.lineBuffer.View()) return;
+    w.modified = true;
+    w.bufferDirty = false;
+}
+
+bool CommitBeforeLeaving(Editor& editor)
+{
+    CommitLineBuffer(editor);
+    return !editor.currentWindow->bufferDirty;
+}
+
+void LoadLineBuffer(Editor& editor)
+{
+    EditWindow& w = *editor.currentWindow;
+    w.lineBuffer = LineGetText(w.currentLine);
+    if (w.lineBuffer.Length() < w.scrollColumn) w.scrollColumn = 0;
+}
+
+bool IsWordSeparator(unsigned char c)
+{
+    if (c >= 128) return false; // national letters of the code page are word characters
+    bool digit = c >= '0' && c <= '9';
+    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    return !(digit || letter || c == '_');
+}

@@ -1,0 +1,19 @@
+// Text pasted in the user's terminal: the terminal face keeps it and puts the
+// key word PasteKeyWord (scan code FFh) into the keyboard buffer.
+#pragma once
+
+#include "shell/commands.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The pasted bytes as paste inserts them: CR LF, a lone CR and a lone LF each
+// become one LF; NUL bytes, which would end the text, are dropped.
+std::string PastedLines(std::string_view pasted);
+
+// Inserts the oldest stored paste at the cursor literally, as Ctrl+V inserts
+// the clipboard (a selection is replaced; no indent; TABs kept; pieces over 255
+// characters cut), as one change. The clipboard is not touched, and keys typed
+// after the paste are kept. NoRedraw when no text was stored.
+RedrawLevel CmdPasteText(Editor& editor, KeyEvent& event);

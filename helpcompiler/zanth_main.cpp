@@ -1,0 +1,20 @@
+// ZANTH, the help compiler: zanth infile.hlp outfile.dat
+#include "helpcompiler/help_compiler.h"
+#include "helpcompiler/zanth_files.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    std::printf("ZANTH help compiler for the MIRO editor\n\n");
+    if (argc != 3) {
+        std::printf("Usage:\n\tZANTH infile.hlp outfile.dat\n");
+        return 1;
+    }
+    zanth::CompileOutcome outcome = zanth::CompileHelp(argv[1], argv[2]);
+    if (outcome.error) {
+        std::printf("Error %u (%s): %s\n", unsigned(outcome.error), zanth::ErrorMessage(outcome.error),
+                    outcome.fileName);
+    }
+    return outcome.error;
+}

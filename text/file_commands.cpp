@@ -1,0 +1,180 @@
+#include "text/file_commands.h"
+
+#include "console/text_screen.h"
+#include "dialogs/prompts.h"
+#include "dialogs/status_question.h"
+#include "display/renderer.h"
+#include "editing/edit_buffer.h"
+#include "text/edit_windows.h"
+#include "text/error_box.h"
+#include "text/string_utils.h"
+#include "text/text_file.h"
+
+namespace {
+
+constexpr std::uint16_t ErrorFileNotFound = 2;
+constexpr std::uint16_t ErrorPathNotFound = 3;
+
+constexpr std::string_view SaveAsPrompt = " Save file to :";
+constexpr std::string_view LoadPrompt = " Load file :";
+constexpr std::string_view QuestionTail = " ? (~Y~/~N~/~C~)";
+constexpr int QuestionTailCells = 10; // QuestionTail without its tildes
+constexpr int NameFieldWidth = 32;
+constexpr int NameMaxLength = 255;
+
+const ScreenConfig& ConfigOf(const Editor& editor) { return *editor.currentWindow->config; }
+
+// The part of text that fits on row 0 from column on: the cell writers do not clip.
+std::string_view CutToRow(std::string_view text, int column)
+{
+    int room = ScreenColumns() - column;
+    if (room <= 0) return {};
+    return text.substr(0, std::min(text.size(), static_cast<std::size_t>(room)));
+}
+
+// Clears the status row, writes text at column in statusColour and shows it.
+void ShowStatusText(const Editor& editor, int column, std::string_view text)
+{
+    const ScreenConfig& config = ConfigOf(editor);
+    ClearToRowEnd(0, 0, config.statusColour);
+    WriteText(column, 0, config.statusColour, CutToRow(text, column));
+    FlushScreen();
+}
+
+String255 QuotedTitle(std::string_view lead, const EditWindow& window)
+{
+    String255 text(lead);
+    text.Append('"');
+    text.Append(window.title.View());
+    text.Append('"');
+    return text;
+}
+
+// The title is written plainly, not as marked text: a title may hold a "~"
+// (short names such as PROGRA~1.TXT), which must be shown, not switch colours.
+void ShowSaveQuestion(const Editor& editor, const EditWindow& window)
+{
+    const ScreenConfig& config = ConfigOf(editor);
+    constexpr int Column = 1;
+    String255 head = QuotedTitle("Do you want save ", window);
+    std::string_view shownHead = CutToRow(head.View(), Column + QuestionTailCells);
+    ClearToRowEnd(0, 0, config.statusColour);
+    WriteText(Column, 0, config.statusColour, shownHead);
+    int tailColumn = Column + static_cast<int>(shownHead.size());
+    if (tailColumn + QuestionTailCells <= ScreenColumns())
+        WriteMarkedText(tailColumn, 0, config.statusColour, config.statusHighlightColour, QuestionTail);
+    FlushScreen();
+}
+
+// DOS file names do not tell letter case apart.
+bool SameFileName(std::string_view a, std::string_view b) { return UpperCased(a) == UpperCased(b).View(); }
+
+// The code a save of window to name must fail with before anything is written:
+// a window whose file could not be read (for a reason other than its absence)
+// holds no copy of that file, so writing it back under the same name would
+// destroy the file. 0 when the save may go ahead.
+std::uint16_t OverwriteGuardError(const EditWindow& window, std::string_view name)
+{
+    std::uint16_t code = window.loadError;
+    if (code == 0 || code == ErrorFileNotFound || code == ErrorPathNotFound) return 0;
+    return SameFileName(name, window.fileName.View()) ? code : 0;
+}
+
+// Shows the progress message and writes window's text to name; a failure is
+// shown in the error box. The caller updates the window on success.
+bool SaveWindowTo(Editor& editor, EditWindow& window, std::string_view name)
+{
+    ShowStatusText(editor, 1, QuotedTitle("Save ", window).View());
+    std::uint16_t error = OverwriteGuardError(window, name);
+    if (error == 0) SaveTextFile(name, window.firstLine, error);
+    if (error != 0) {
+        ShowErrorBox(editor, static_cast<std::int16_t>(error));
+        return false;
+    }
+    return true;
+}
+
+bool SaveWindow(Editor& editor, EditWindow& window)
+{
+    if (!SaveWindowTo(editor, window, window.fileName.View())) return false;
+    window.modified = false;
+    return true;
+}
+
+// Asks for a file name after prompt; true for Enter on a name that is not empty.
+bool AskForName(Editor& editor, std::string_view prompt, String255& name)
+{
+    return AskOnStatusRow(editor, prompt, name, NameFieldWidth, NameMaxLength) && !name.Empty();
+}
+
+enum class QuitStep { GoOn, Stop };
+
+QuitStep AskToSave(Editor& editor, EditWindow& window)
+{
+    Redraw(editor, FullScreen);
+    ShowSaveQuestion(editor, window);
+    switch (AskYesNoCancel()) {
+    case Yes: return SaveWindow(editor, window) ? QuitStep::GoOn : QuitStep::Stop;
+    case No: return QuitStep::GoOn;
+    case Cancel: break;
+    }
+    return QuitStep::Stop;
+}
+
+} // namespace
+
+RedrawLevel CmdQuit(Editor& editor, KeyEvent&)
+{
+    RedrawLevel result = Quit;
+    CommitLineBuffer(editor);
+    EditWindow* saved = editor.currentWindow;
+    for (EditWindow* w = editor.windowList; w != nullptr && result == Quit; w = w->next) {
+        editor.currentWindow = w;
+        CommitLineBuffer(editor);
+        if (w->modified && AskToSave(editor, *w) == QuitStep::Stop) result = FullScreen;
+    }
+    editor.currentWindow = saved;
+    return result;
+}
+
+RedrawLevel CmdSave(Editor& editor, KeyEvent& event)
+{
+    EditWindow* saved = editor.currentWindow;
+    CommitLineBuffer(editor);
+    if (event.shift) {
+        for (EditWindow* w = editor.windowList; w != nullptr; w = w->next) {
+            editor.currentWindow = w;
+            CommitLineBuffer(editor);
+            if (w->modified) SaveWindow(editor, *w);
+        }
+    } else {
+        SaveWindow(editor, *saved);
+    }
+    editor.currentWindow = saved;
+    return CurrentLine;
+}
+
+RedrawLevel CmdSaveAs(Editor& editor, KeyEvent&)
+{
+    CommitLineBuffer(editor);
+    EditWindow& window = *editor.currentWindow;
+    String255 name = window.fileName;
+    if (!AskForName(editor, SaveAsPrompt, name)) return CurrentLine;
+    if (!SaveWindowTo(editor, window, name.View())) return CurrentLine;
+    window.modified = false;
+    window.fileName = name;
+    window.title = WindowTitleOf(name.View());
+    window.loadError = 0; // the window's text is now what that file holds
+    return CurrentLine;
+}
+
+RedrawLevel CmdLoadFile(Editor& editor, KeyEvent&)
+{
+    CommitLineBuffer(editor);
+    String255 name;
+    if (!AskForName(editor, LoadPrompt, name)) return CurrentLine;
+    std::uint16_t error = 0;
+    OpenFileWindow(editor, name.View(), error);
+    if (error != 0) ShowErrorBox(editor, static_cast<std::int16_t>(error));
+    return FullScreen;
+}
