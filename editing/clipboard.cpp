@@ -44,7 +44,7 @@ std::string_view Columns(std::string_view text, int from, int to)
 
 void Append(Editor& editor, std::size_t& n, std::string_view bytes)
 {
-    if (bytes.empty()) return; // an empty piece may have no storage at all
+    if (bytes.empty()) return; // an empty view may hold no address at all
     std::memcpy(editor.clipboard.data() + n, bytes.data(), bytes.size());
     n += bytes.size();
 }

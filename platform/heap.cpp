@@ -1,8 +1,9 @@
 #include "platform/heap.h"
 
-#include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 #include <unordered_map>
+#include <vector>
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -34,6 +35,16 @@ constexpr std::uint32_t ChunkBytes = 1u << HeapChunkShift;
 constexpr std::uint32_t MaxChunks = (1u << (32 - OffsetBits)) - 1; // index 0 is never used
 constexpr std::uint32_t SizeClasses = ChunkBytes / 8 + 1;
 
+// Chunks are cut from regions of this many, mapped at once. Regions after the
+// first are backed by huge pages where the host offers them, so a large file
+// costs few page faults while a small one does not pay for a 2 MiB page.
+constexpr std::uint32_t ChunksPerRegion = 32;
+
+struct Region {
+    void* base;
+    std::size_t bytes;
+};
+
 struct HeapState {
     std::uint32_t chunkCount = 0;   // chunks 1..chunkCount exist
     std::uint32_t carvedInLast = 0; // bytes of the last chunk handed out so far
@@ -41,6 +52,9 @@ struct HeapState {
     std::uint64_t bytesInUse = 0;
     std::uint64_t limit = 0;
     std::unordered_map<std::uintptr_t, std::uint32_t> chunkIndex; // chunk base -> index
+    std::vector<Region> regions;
+    std::uint8_t* nextChunk = nullptr; // unused chunks of the last region
+    std::uint32_t chunksLeftInRegion = 0;
 };
 
 HeapState state;
@@ -66,10 +80,35 @@ HeapHandle PopFree(std::uint32_t size)
     return block;
 }
 
+// Maps a new region aligned to a chunk (and to a huge page).
+bool MapRegion()
+{
+    std::size_t bytes = std::size_t(ChunksPerRegion + 1) * ChunkBytes;
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (mapped == MAP_FAILED) return false;
+    auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    std::uintptr_t aligned = (start + ChunkBytes - 1) & ~std::uintptr_t(ChunkBytes - 1);
+    if (!state.regions.empty())
+        madvise(reinterpret_cast<void*>(aligned), std::size_t(ChunksPerRegion) * ChunkBytes, MADV_HUGEPAGE);
+    state.regions.push_back({mapped, bytes});
+    state.nextChunk = reinterpret_cast<std::uint8_t*>(aligned);
+    state.chunksLeftInRegion = ChunksPerRegion;
+    return true;
+}
+
+std::uint8_t* TakeChunk()
+{
+    if (state.chunksLeftInRegion == 0 && !MapRegion()) return nullptr;
+    std::uint8_t* chunk = state.nextChunk;
+    state.nextChunk += ChunkBytes;
+    --state.chunksLeftInRegion;
+    return chunk;
+}
+
 bool AddChunk()
 {
     if (state.chunkCount == MaxChunks) return false;
-    auto* base = static_cast<std::uint8_t*>(std::aligned_alloc(ChunkBytes, ChunkBytes));
+    std::uint8_t* base = TakeChunk();
     if (!base) return false;
     POISON(base, ChunkBytes);
     // The unused tail of the previous chunk becomes a free block of its size.
@@ -134,9 +173,9 @@ void HeapReset(std::uint64_t limitBytes)
 {
     for (std::uint32_t i = 1; i <= state.chunkCount; ++i) {
         UNPOISON(chunkBase[i], ChunkBytes);
-        std::free(chunkBase[i]);
         chunkBase[i] = nullptr;
     }
+    for (const Region& region : state.regions) munmap(region.base, region.bytes);
     state = HeapState{};
     state.limit = limitBytes;
     std::memset(freeList, 0, sizeof freeList);

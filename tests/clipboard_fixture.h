@@ -8,9 +8,11 @@
 #include "display/renderer.h"
 #include "editing/edit_buffer.h"
 #include "platform/heap.h"
+#include "platform/paste.h"
 #include "platform/scripted/scripted.h"
 #include "shell/commands.h"
 #include "shell/editor.h"
+#include "shell/key_bindings.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
 #include "text/line_store.h"
@@ -28,14 +30,16 @@ inline constexpr std::uint16_t YKey = 0x1579;
 inline constexpr std::uint16_t NKey = 0x316E;
 inline constexpr std::uint16_t SpaceKey = 0x3920;
 
-// A fresh program state on a scripted screen.
+// A fresh program state on a scripted screen, with the key bindings.
 inline void StartEditor(int columns = 80, int rows = 25)
 {
     ScriptStart(columns, rows);
+    while (!TakePastedText().empty()) {} // pastes an earlier test left unread
     ClearGlobalState();
     InitScreen();
-    InitEditor(editor);
+    RegisterKeyBindings();
     SetMemoryKind(0);
+    InitEditor(editor);
 }
 
 // A new window on lines (at least one), made current, the cursor at line 1 column 1.

@@ -75,3 +75,14 @@ TEST_F(TerminalPasteTest, NothingStoredChangesNothing)
     EXPECT_TRUE(w.selecting);
     EXPECT_FALSE(w.modified);
 }
+
+TEST_F(TerminalPasteTest, ThePasteKeyRunsThroughTheBindings)
+{
+    EditWindow& w = OpenWindow({"ab"});
+    PlaceCursor(1, 2);
+    ScriptPaste("x\ry");
+    KeyEvent event{};
+    ReadKeyEvent(event);
+    EXPECT_EQ(DispatchKey(editor, event), FullScreen);
+    EXPECT_EQ(Lines(w), (std::vector<std::string>{"ax", "yb"}));
+}

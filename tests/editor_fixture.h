@@ -1,7 +1,7 @@
 // Test fixture of the editing commands: the global editor on an 80 x 25 (or
 // other) scripted screen with one window on given lines, and a runner that
-// does after each command what the main loop does and checks the window's
-// invariants.
+// normalises the view after each command, as the main loop does, and checks
+// the window's invariants.
 #pragma once
 
 #include "console/text_screen.h"
@@ -11,6 +11,8 @@
 #include "platform/scripted/scripted.h"
 #include "shell/commands.h"
 #include "shell/editor.h"
+#include "shell/main_loop.h"
+#include "text/edit_windows.h"
 #include "text/line_store.h"
 
 #include <gtest/gtest.h>
@@ -18,32 +20,6 @@
 #include <algorithm>
 #include <string>
 #include <vector>
-
-// TEST-ONLY copy of the view normalisation that the main loop runs after every
-// command, until the main loop's own NormaliseView is linked into the tests.
-// It re-derives topLine from currentLine and cursorRow and keeps the cursor
-// inside the line and the view.
-inline RedrawLevel TestOnlyNormaliseView(Editor& editor, RedrawLevel level)
-{
-    EditWindow& w = *editor.currentWindow;
-    std::int16_t scroll = w.scrollColumn;
-    w.topLine = w.currentLine;
-    if (w.scrollColumn < 0) w.scrollColumn = 0;
-    if (w.cursorRow < 0) w.cursorRow = 0;
-    if (w.cursorColumn < 1) w.cursorColumn = 1;
-    if (w.cursorColumn > w.lineBuffer.Length() + 1) w.cursorColumn = static_cast<std::int16_t>(w.lineBuffer.Length() + 1);
-    for (std::int16_t steps = 0; steps < w.cursorRow; ++steps) {
-        if (LineIsFirst(w.topLine)) {
-            w.cursorRow = steps;
-            break;
-        }
-        w.topLine = LinePrev(w.topLine);
-    }
-    if (w.scrollColumn >= w.cursorColumn) w.scrollColumn = static_cast<std::int16_t>(w.cursorColumn - 1);
-    if (w.cursorColumn - w.scrollColumn - 1 >= w.config->width)
-        w.scrollColumn = static_cast<std::int16_t>(w.cursorColumn - w.config->width);
-    return w.scrollColumn != scroll ? FullScreen : level;
-}
 
 class EditorFixture : public ::testing::Test {
 protected:
@@ -66,17 +42,8 @@ protected:
         }
         EditWindow* w = HeapNew<EditWindow>();
         w->fileName = std::string_view("TEST.TXT");
-        w->title = std::string_view("TEST.TXT");
-        w->language = 0;
-        w->modified = false;
-        w->firstLine = w->currentLine = w->topLine = first;
-        w->bufferDirty = false;
-        w->cursorColumn = 1;
-        w->selecting = false;
-        w->scrollColumn = 0;
-        w->cursorRow = 0;
-        w->lineCount = LineRenumber(first);
-        w->next = nullptr;
+        w->firstLine = first;
+        ResetWindowState(*w);
         w->config = &editor.screenConfig;
         editor.windowList = editor.currentWindow = w;
         LoadLineBuffer(editor);
@@ -104,7 +71,7 @@ protected:
     {
         commandLevel = command(editor, event);
         ExpectHandlesInList();
-        RedrawLevel level = TestOnlyNormaliseView(editor, commandLevel);
+        RedrawLevel level = NormaliseView(editor, commandLevel);
         ExpectInvariants();
         return level;
     }
@@ -122,7 +89,7 @@ protected:
         w.cursorColumn = static_cast<std::int16_t>(column);
         int bottom = w.config->height - 2;
         w.cursorRow = static_cast<std::int16_t>(row >= 0 ? row : std::min<std::int32_t>(line - 1, bottom));
-        TestOnlyNormaliseView(editor, NoRedraw);
+        NormaliseView(editor, NoRedraw);
         ExpectInvariants();
     }
 

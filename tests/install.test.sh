@@ -24,6 +24,11 @@ check_programs "$work/prefix/bin"
 (cd "$build" && cpack -G DEB -B "$work/package" > /dev/null)
 deb=$(ls "$work"/package/*.deb)
 dpkg-deb --field "$deb" Package | grep -qx miro
-dpkg-deb --field "$deb" Depends | grep -q 'libc6' || { echo "dependencies were not computed"; exit 1; }
+# The dependencies are computed by dpkg-shlibdeps: a dynamically linked miro
+# needs at least libc6; a static one needs nothing.
+if ldd "$work/prefix/bin/zanth" > /dev/null 2>&1; then
+    dpkg-deb --field "$deb" Depends | grep -q 'libc6' || { echo "dependencies were not computed"; exit 1; }
+fi
+dpkg-deb --field "$deb" Section | grep -qx editors
 dpkg -x "$deb" "$work/root"
 check_programs "$work/root/usr/bin"

@@ -268,3 +268,15 @@ TEST_F(SearchTest, NotFoundAfterTheCursor)
         EXPECT_TRUE(editor.searchText.Empty() || editor.searchText == "foo") << "blanks stripped";
     }
 }
+
+TEST_F(SearchTest, PastedTextIsTypedIntoTheSearchField)
+{
+    EditWindow& w = OpenWindow({"one", "a foo"});
+    ScriptPaste("fo\r\no\t");
+    ScriptType(EnterKey);
+    ScriptType(EnterKey);
+    EXPECT_EQ(RunCommand(CmdFind, CtrlF).level, FullScreen);
+    EXPECT_EQ(editor.searchText.View(), "foo") << "line ends and TAB are not typed";
+    EXPECT_EQ(LineNumberOf(w.currentLine), 2);
+    EXPECT_EQ(Lines(w), (std::vector<std::string>{"one", "a foo"})) << "the text is not pasted";
+}

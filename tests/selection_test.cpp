@@ -139,7 +139,7 @@ TEST_F(Selection, DeletingSelectionsOfSeveralLines)
         Select(c.fromLine, c.fromColumn, c.toLine, c.toColumn);
         DeleteSelection(editor);
         window->lineCount = LineRenumber(window->firstLine);
-        TestOnlyNormaliseView(editor, FullScreen);
+        NormaliseView(editor, FullScreen);
         ExpectInvariants();
         EXPECT_EQ(Text(), c.result) << c.fromLine << "," << c.fromColumn << " to " << c.toLine << "," << c.toColumn;
         EXPECT_EQ(CursorLine(), std::min(c.fromLine, c.toLine));

@@ -1,0 +1,140 @@
+#include "platform/cp437.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+// Glyphs of 0x00..0x1F (0x00 drawn as a blank) and of 0x80..0xFF; 0x20..0x7E are
+// ASCII and 0x7F is the house.
+constexpr std::array<char32_t, 32> LowGlyphs = {
+    0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
+    0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
+    0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
+
+constexpr std::array<char32_t, 128> HighGlyphs = {
+    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, // 80
+    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
+    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, // 90
+    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
+    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA, // A0
+    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, // B0
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, // C0
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, // D0
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4, // E0
+    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
+    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, // F0
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+
+// Characters that people type for a CP437 glyph they resemble.
+constexpr std::array<std::pair<char32_t, std::uint8_t>, 4> Lookalikes = {
+    {{0x03B2, 0xE1}, {0x2126, 0xEA}, {0x2211, 0xE4}, {0x2208, 0xEE}}};
+
+constexpr char32_t GlyphOf(int code)
+{
+    if (code < 0x20) return LowGlyphs[static_cast<std::size_t>(code)];
+    if (code < 0x7F) return static_cast<char32_t>(code);
+    if (code == 0x7F) return 0x2302;
+    return HighGlyphs[static_cast<std::size_t>(code - 0x80)];
+}
+
+struct Utf8Glyphs {
+    std::array<std::string, 256> text;
+    Utf8Glyphs()
+    {
+        for (int code = 0; code < 256; ++code) AppendUtf8(text[static_cast<std::size_t>(code)], GlyphOf(code));
+    }
+};
+
+const Utf8Glyphs& Glyphs()
+{
+    static const Utf8Glyphs glyphs;
+    return glyphs;
+}
+
+} // namespace
+
+char32_t Cp437ToUnicode(std::uint8_t code) { return GlyphOf(code); }
+
+std::string_view Cp437Utf8(std::uint8_t code) { return Glyphs().text[code]; }
+
+int UnicodeToCp437(char32_t character)
+{
+    if (character < 0x80) return static_cast<int>(character);
+    for (int code = 1; code < 256; ++code)
+        if ((code < 0x20 || code >= 0x7F) && GlyphOf(code) == character) return code;
+    for (auto [lookalike, code] : Lookalikes)
+        if (lookalike == character) return code;
+    return -1;
+}
+
+int Utf8SequenceLength(std::uint8_t lead)
+{
+    if (lead < 0x80) return 1;
+    if (lead < 0xC2) return 0; // continuation byte or overlong lead
+    if (lead < 0xE0) return 2;
+    if (lead < 0xF0) return 3;
+    if (lead < 0xF5) return 4;
+    return 0;
+}
+
+bool DecodeUtf8(std::string_view text, std::size_t& at, char32_t& character)
+{
+    if (at >= text.size()) return false;
+    auto lead = static_cast<std::uint8_t>(text[at]);
+    int length = Utf8SequenceLength(lead);
+    if (length == 0 || text.size() - at < static_cast<std::size_t>(length)) return false;
+    constexpr std::array<std::uint8_t, 5> LeadMask = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t value = lead & LeadMask[static_cast<std::size_t>(length)];
+    for (int i = 1; i < length; ++i) {
+        auto next = static_cast<std::uint8_t>(text[at + static_cast<std::size_t>(i)]);
+        if ((next & 0xC0) != 0x80) return false;
+        value = value << 6 | (next & 0x3F);
+    }
+    constexpr std::array<char32_t, 5> Smallest = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < Smallest[static_cast<std::size_t>(length)] || value > 0x10FFFF || (value >= 0xD800 && value < 0xE000))
+        return false;
+    character = value;
+    at += static_cast<std::size_t>(length);
+    return true;
+}
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string Utf8ToCp437(std::string_view utf8, char unmappable)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t c;
+        if (!DecodeUtf8(utf8, at, c)) {
+            ++at;
+            out += unmappable;
+            continue;
+        }
+        int code = UnicodeToCp437(c);
+        out += code < 0 ? unmappable : static_cast<char>(code);
+    }
+    return out;
+}

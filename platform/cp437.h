@@ -1,0 +1,31 @@
+// Code page 437, the character set of the PC text screen, and its mapping to
+// Unicode. Every one of the 256 codes has a printable glyph (0x00 shows as a
+// blank, 0x01..0x1F and 0x7F as the PC's pictures), so no cell of video memory can
+// reach a terminal as a control character.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The glyph of a code: never a C0 or C1 control, never DEL.
+char32_t Cp437ToUnicode(std::uint8_t code);
+// The glyph as UTF-8 (one to three bytes).
+std::string_view Cp437Utf8(std::uint8_t code);
+// The code whose glyph is the character, or -1. ASCII 0x00..0x7F maps to itself,
+// so typed and pasted ASCII (control characters included) stays as it is; the
+// PC's pictures map to their low codes (☺ gives 0x01, ⌂ gives 0x7F).
+int UnicodeToCp437(char32_t character);
+
+// Length of the UTF-8 sequence that starts with this byte, 0 for a byte that
+// cannot start one.
+int Utf8SequenceLength(std::uint8_t lead);
+// Decodes the sequence at text[at...]; on success stores the character and
+// advances at. False (at unchanged) for a malformed or overlong sequence, or one
+// cut off by the end of text.
+bool DecodeUtf8(std::string_view text, std::size_t& at, char32_t& character);
+void AppendUtf8(std::string& out, char32_t character);
+
+// UTF-8 text as code page 437: each character CP437 lacks, and each malformed
+// byte, becomes `unmappable`.
+std::string Utf8ToCp437(std::string_view utf8, char unmappable);

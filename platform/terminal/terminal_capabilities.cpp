@@ -1,0 +1,30 @@
+#include "platform/terminal/terminal_capabilities.h"
+
+// term.h defines macros named after every capability (lines, columns ...): it
+// comes last and stays in this file.
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+std::string StringCapability(const char* name)
+{
+    char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<char*>(-1)) return {};
+    return value;
+}
+
+} // namespace
+
+TerminalCapabilities ReadTerminalCapabilities(int fd)
+{
+    TerminalCapabilities capabilities{"\x1b[?1049h", "\x1b[?1049l"};
+    int error = 0;
+    if (setupterm(nullptr, fd, &error) != OK) return capabilities;
+    capabilities.enterAlternate = StringCapability("smcup");
+    capabilities.leaveAlternate = StringCapability("rmcup");
+    if (capabilities.enterAlternate.empty() || capabilities.leaveAlternate.empty())
+        capabilities.enterAlternate.clear(), capabilities.leaveAlternate.clear();
+    del_curterm(cur_term);
+    return capabilities;
+}

@@ -1,0 +1,12 @@
+// What terminfo knows about the user's terminal ($TERM), read once at start.
+#pragma once
+
+#include <string>
+
+struct TerminalCapabilities {
+    std::string enterAlternate; // smcup; empty when the terminal has no alternate screen
+    std::string leaveAlternate; // rmcup
+};
+
+// fd: the terminal. An unknown $TERM gives xterm's alternate screen sequences.
+TerminalCapabilities ReadTerminalCapabilities(int fd);

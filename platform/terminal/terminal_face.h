@@ -1,0 +1,54 @@
+// The terminal face's own parts, shared by its files: the session with the
+// controlling terminal (raw mode, modes, signals, restore on every exit path) and
+// the loop that feeds the BIOS keyboard and shows video memory.
+#pragma once
+
+#include "platform/terminal_input_decoder.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The screen size of the controlling terminal, 80 x 25 when there is none.
+void SizeBiosScreenFromTerminal();
+
+struct TerminalSession {
+    int fd = -1;                  // /dev/tty, read and written
+    TerminalInputDecoder decoder;
+    bool trueColour = false;
+    int ownCursorShape = 0;       // DECSCUSR value the terminal reported; 0 unknown
+    bool kittyKeyboard = false;   // kitty's protocol pushed on the current screen
+    bool modifyOtherKeys = false;
+    std::string enterAlternate, leaveAlternate; // smcup / rmcup; empty: none
+    bool alternateShown = false;
+};
+
+extern TerminalSession session;
+
+// Opens the controlling terminal, switches to raw mode, asks the terminal what
+// it supports and installs the signal handlers. Without a controlling terminal
+// it writes one line on stderr and ends the process with exit code 1. Keys typed
+// while the terminal answered come back decoded.
+void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile);
+bool TerminalSessionStarted();
+
+// Writes all bytes to the terminal (drops them once the terminal is gone).
+void WriteTerminal(std::string_view bytes);
+// Switches between the terminal's normal screen (what the shell showed) and the
+// alternate screen the editor draws on; keyboard protocol flags, which kitty
+// keeps per screen, follow.
+void ShowAlternateScreen();
+void ShowNormalScreen();
+
+// Signals that arrived, handled in ordinary program context.
+struct SessionSignals {
+    bool resized = false;   // SIGWINCH
+    bool resumed = false;   // back from a stop: repaint everything
+    int terminating = 0;    // SIGTERM, SIGHUP, SIGINT or SIGQUIT: its number
+};
+SessionSignals TakeSessionSignals();
+// The descriptor that becomes readable when a signal arrived.
+int SessionSignalDescriptor();
+// Runs the termination hook, restores the terminal and ends by the signal.
+[[noreturn]] void EndSessionBySignal(int signal);
+bool SessionEnding();

@@ -1,0 +1,327 @@
+// The session with the controlling terminal. Every mode the face changes is
+// undone on every way out: a normal exit (atexit), termination signals (through
+// the loop, see termination.h), crashes (from the signal handler, with a restore
+// string built beforehand and tcsetattr, both async-signal-safe) and stops
+// (SIGTSTP restores and stops; SIGCONT goes raw again and asks for a repaint).
+#include "platform/terminal/terminal_face.h"
+
+#include "platform/terminal/terminal_capabilities.h"
+#include "platform/terminal_output.h"
+#include "platform/termination.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+TerminalSession session;
+
+namespace {
+
+constexpr std::string_view KittyPush = "\x1b[>1u", KittyPop = "\x1b[<u";
+constexpr int ReplyWaitMilliseconds = 1000; // for the answers to the start-up queries
+
+struct SavedState {
+    bool started = false;
+    termios original{}, raw{};
+    int signalPipe[2] = {-1, -1};
+    // Built before the handlers can run; read by them.
+    std::string enterModes, leaveModes;
+    volatile std::sig_atomic_t alternate = 0, stopped = 0, ending = 0, gone = 0;
+    volatile std::sig_atomic_t resized = 0, resumed = 0, terminating = 0;
+};
+
+SavedState saved;
+
+void WriteRaw(const char* bytes, std::size_t length)
+{
+    while (length > 0 && !saved.gone) {
+        ssize_t n = write(session.fd, bytes, length);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) {
+            saved.gone = 1;
+            return;
+        }
+        bytes += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+void WriteRaw(std::string_view bytes) { WriteRaw(bytes.data(), bytes.size()); }
+
+// The modes back as they were: async-signal-safe.
+void RestoreTerminalNow()
+{
+    if (!saved.started) return;
+    WriteRaw(saved.leaveModes);
+    if (saved.alternate) WriteRaw(session.leaveAlternate);
+    tcsetattr(session.fd, TCSADRAIN, &saved.original);
+}
+
+void EnterTerminalNow()
+{
+    tcsetattr(session.fd, TCSADRAIN, &saved.raw);
+    WriteRaw(saved.enterModes);
+    if (saved.alternate) {
+        if (session.kittyKeyboard) WriteRaw(KittyPop);
+        WriteRaw(session.enterAlternate);
+        if (session.kittyKeyboard) WriteRaw(KittyPush);
+    }
+}
+
+void Notify()
+{
+    char byte = 0;
+    [[maybe_unused]] ssize_t n = write(saved.signalPipe[1], &byte, 1);
+}
+
+void OnRequest(int signal)
+{
+    int keep = errno;
+    if (signal == SIGWINCH) saved.resized = 1;
+    else if (!saved.terminating) saved.terminating = signal;
+    Notify();
+    errno = keep;
+}
+
+void OnCrash(int signal)
+{
+    RestoreTerminalNow();
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+}
+
+void OnContinue(int);
+
+void OnStop(int)
+{
+    int keep = errno;
+    saved.stopped = 1;
+    RestoreTerminalNow();
+    std::signal(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(SIGTSTP);
+    // Continued, and OnContinue has run; or the stop was discarded (an orphaned
+    // process group cannot be stopped from the terminal): carry on as continued.
+    if (saved.stopped) OnContinue(SIGCONT);
+    struct sigaction action {};
+    action.sa_handler = OnStop;
+    sigaction(SIGTSTP, &action, nullptr);
+    errno = keep;
+}
+
+void OnContinue(int)
+{
+    int keep = errno;
+    if (saved.stopped) EnterTerminalNow();
+    else tcsetattr(session.fd, TCSADRAIN, &saved.raw); // stopped by SIGSTOP: the shell may have reset it
+    saved.stopped = 0;
+    saved.resumed = 1;
+    Notify();
+    errno = keep;
+}
+
+void Handle(int signal, void (*handler)(int), int flags = 0)
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    action.sa_flags = flags;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
+void InstallSignalHandlers()
+{
+    if (pipe2(saved.signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) saved.signalPipe[0] = saved.signalPipe[1] = -1;
+    for (int s : {SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Handle(s, OnRequest, SA_RESTART);
+    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Handle(s, OnCrash, SA_RESETHAND | SA_NODEFER);
+    Handle(SIGTSTP, OnStop, SA_RESTART);
+    Handle(SIGCONT, OnContinue, SA_RESTART);
+    Handle(SIGPIPE, SIG_IGN);
+}
+
+termios RawModeOf(termios mode)
+{
+    // No echo, no line editing, and the keys the tty driver would take for itself
+    // (Ctrl+C, Ctrl+Z, Ctrl+\, Ctrl+S, Ctrl+Q, Ctrl+V, Ctrl+O) arrive as keys;
+    // CR and LF stay apart.
+    mode.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
+    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    mode.c_cflag = (mode.c_cflag & ~static_cast<tcflag_t>(CSIZE | PARENB)) | CS8;
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    return mode;
+}
+
+[[noreturn]] void NoTerminal(const char* why)
+{
+    std::fprintf(stderr, "miro: needs a terminal to run in (%s)\n", why);
+    std::exit(1);
+}
+
+// Reads the answers to the start-up queries until DA1, which every terminal
+// answers and which was asked last. Keys typed meanwhile stay decoded.
+void ReadStartupReplies(std::vector<TerminalEvent>& keys)
+{
+    session.decoder.expectingReplies = true;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ReplyWaitMilliseconds);
+    bool answered = false;
+    while (!answered) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd in{session.fd, POLLIN, 0};
+        if (poll(&in, 1, static_cast<int>(left.count())) <= 0) continue;
+        char buffer[1024];
+        ssize_t n = read(session.fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        std::vector<TerminalEvent> events;
+        DecodeTerminalInput(session.decoder, std::string_view(buffer, static_cast<std::size_t>(n)), events);
+        for (TerminalEvent& event : events) {
+            switch (event.kind) {
+            case TerminalEventKind::KittyKeyboardReply: session.kittyKeyboard = true; break;
+            case TerminalEventKind::CursorShapeReply: session.ownCursorShape = event.value; break;
+            case TerminalEventKind::PrimaryAttributesReply: answered = true; break;
+            default: keys.push_back(std::move(event)); break;
+            }
+        }
+    }
+    session.decoder.expectingReplies = false;
+}
+
+bool XtermCompatible()
+{
+    const char* term = std::getenv("TERM");
+    std::string_view name = term ? term : "";
+    return name.starts_with("xterm") || name.starts_with("tmux") || std::getenv("TMUX") != nullptr;
+}
+
+void BuildModeStrings()
+{
+    // metaSendsEscape is saved and set, so Alt+key comes as ESC + key.
+    saved.enterModes = "\x1b[?1036s\x1b[?1036h\x1b[?2004h";
+    saved.leaveModes.clear();
+    if (session.kittyKeyboard) {
+        saved.enterModes += KittyPush;
+        saved.leaveModes += KittyPop;
+    } else if (session.modifyOtherKeys) {
+        saved.enterModes += "\x1b[>4;2m";
+        saved.leaveModes += "\x1b[>4;0m";
+    }
+    saved.leaveModes += "\x1b[?2004l\x1b[?1036r" + OwnCursorShapeSequence(session.ownCursorShape) + "\x1b[?25h\x1b[0m";
+}
+
+void RestoreAtExit() { RestoreTerminalNow(); }
+
+} // namespace
+
+void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile)
+{
+    if (saved.started) return;
+    session.fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (session.fd < 0) NoTerminal(std::strerror(errno));
+    if (tcgetattr(session.fd, &saved.original) != 0) NoTerminal("/dev/tty is not a terminal");
+    saved.raw = RawModeOf(saved.original);
+    session.decoder.backspaceSendsCtrlH = saved.original.c_cc[VERASE] == 0x08;
+    TerminalCapabilities capabilities = ReadTerminalCapabilities(session.fd);
+    session.enterAlternate = capabilities.enterAlternate;
+    session.leaveAlternate = capabilities.leaveAlternate;
+    const char* colorterm = std::getenv("COLORTERM");
+    session.trueColour = colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
+
+    BuildModeStrings(); // a first version for a crash during the queries
+    InstallSignalHandlers();
+    tcsetattr(session.fd, TCSADRAIN, &saved.raw);
+    saved.started = true;
+    std::atexit(RestoreAtExit);
+    // Cursor shape (DECRQSS), kitty keyboard flags, then DA1 as the end marker.
+    WriteRaw(saved.enterModes);
+    WriteRaw("\x1bP$q q\x1b\\\x1b[?u\x1b[c");
+    ReadStartupReplies(keysTypedMeanwhile);
+    session.modifyOtherKeys = !session.kittyKeyboard && XtermCompatible();
+    if (session.kittyKeyboard) WriteRaw(KittyPush);
+    else if (session.modifyOtherKeys) WriteRaw("\x1b[>4;2m");
+    BuildModeStrings();
+}
+
+bool TerminalSessionStarted() { return saved.started; }
+
+void WriteTerminal(std::string_view bytes) { WriteRaw(bytes); }
+
+void ShowAlternateScreen()
+{
+    if (session.alternateShown) return;
+    std::string out;
+    if (session.enterAlternate.empty()) {
+        out = "\x1b[0m\x1b[H\x1b[2J";
+    } else {
+        if (session.kittyKeyboard) out += KittyPop;
+        out += session.enterAlternate;
+        if (session.kittyKeyboard) out += KittyPush;
+    }
+    session.alternateShown = true;
+    saved.alternate = 1;
+    WriteRaw(out);
+}
+
+void ShowNormalScreen()
+{
+    if (!session.alternateShown) return;
+    // The shell's cursor, as it was: the terminal puts it back where it stood.
+    std::string out = OwnCursorShapeSequence(session.ownCursorShape) + "\x1b[?25h\x1b[0m";
+    if (session.leaveAlternate.empty()) {
+        out += "\x1b[H\x1b[2J";
+    } else {
+        if (session.kittyKeyboard) out += KittyPop;
+        out += session.leaveAlternate;
+        if (session.kittyKeyboard) out += KittyPush;
+    }
+    session.alternateShown = false;
+    saved.alternate = 0;
+    WriteRaw(out);
+}
+
+SessionSignals TakeSessionSignals()
+{
+    char drain[64];
+    while (saved.signalPipe[0] >= 0 && read(saved.signalPipe[0], drain, sizeof drain) > 0) {
+    }
+    SessionSignals signals{saved.resized != 0, saved.resumed != 0, static_cast<int>(saved.terminating)};
+    saved.resized = 0;
+    saved.resumed = 0;
+    if (saved.gone && !signals.terminating) signals.terminating = SIGHUP;
+    return signals;
+}
+
+int SessionSignalDescriptor() { return saved.signalPipe[0]; }
+
+bool SessionEnding() { return saved.ending != 0; }
+
+void EndSessionBySignal(int signal)
+{
+    if (saved.ending) {
+        signal = saved.ending; // ended again from inside the hook
+    } else {
+        saved.ending = signal;
+        if (signal == SIGHUP) saved.gone = 1; // the terminal is gone: write nothing more
+        if (TerminationHook hook = RegisteredTerminationHook()) hook();
+    }
+    RestoreTerminalNow();
+    saved.started = false;
+    std::signal(signal, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal);
+    std::_Exit(128 + signal);
+}

@@ -1,0 +1,59 @@
+// Builds the bytes that make a terminal show the emulated colour text screen:
+// only the cells that changed since the last frame, each run placed with the
+// shortest cursor move from where the terminal's cursor stands, colours as SGR
+// (only the colour that changes) and characters as the UTF-8 of their code page
+// 437 glyphs; then the cursor. Pure: the caller writes the bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The cursor shape the terminal face puts in the BIOS data area at start: it
+// stands for the terminal's own cursor.
+inline constexpr std::uint8_t TerminalOwnCursorStart = 6;
+inline constexpr std::uint8_t TerminalOwnCursorEnd = 7;
+
+struct TerminalColours {
+    bool trueColour = false; // exact VGA palette with 24-bit SGR, else the 16 indexed colours
+    bool blinking = false;   // attribute bit 7 blinks instead of brightening the background
+};
+
+enum class CursorLook : std::uint8_t { Hidden, TerminalOwn, Block, Underline };
+
+// What the terminal shows, as far as the face knows.
+struct TerminalPicture {
+    int columns = 0, rows = 0;
+    std::vector<std::uint8_t> cells; // character/attribute pairs; empty: unknown
+    int attribute = -1;              // the colours last selected, -1 unknown
+    bool lookKnown = false;          // cursorLook is what the terminal shows
+    CursorLook cursorLook = CursorLook::TerminalOwn;
+    int cursorRow = -1, cursorColumn = -1; // where the terminal's cursor stands; -1 unknown
+};
+
+// The next update repaints everything and sets the cursor again.
+void ForgetPicture(TerminalPicture& picture);
+
+// SGR for an attribute byte: the PC's colour order is not ANSI's (1 is blue, 4
+// red), so bits 0 and 2 of each colour are swapped; colours 8..15 use SGR 90-97
+// and 100-107 (never bold for brightness).
+std::string SgrForAttribute(std::uint8_t attribute, TerminalColours colours);
+
+// Appends what turns the picture into the given cells (columns x rows) and
+// records them. Every cell's character goes through the CP437 glyph table. The
+// cursor's coming place, when given, lets the drawing end there.
+void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int columns, int rows,
+                      TerminalColours colours, std::string& out, int cursorRow = -1, int cursorColumn = -1);
+
+// The look for a BIOS cursor shape: start line bit 5 set or start below end:
+// hidden; the face's start-up shape: the terminal's own; start line 0: block;
+// other shapes: underline when they start in the lower half of the cell.
+CursorLook CursorLookFor(std::uint8_t startLine, std::uint8_t endLine);
+
+// Appends what puts the cursor at (row, column) with this look. ownShape is the
+// DECSCUSR value the terminal reported at start (0: unknown, reset with
+// CSI 0 SP q).
+void AppendCursorUpdate(TerminalPicture& picture, CursorLook look, int row, int column, int ownShape,
+                        std::string& out);
+// The DECSCUSR sequence that gives the terminal its own cursor back.
+std::string OwnCursorShapeSequence(int ownShape);

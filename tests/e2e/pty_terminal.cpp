@@ -1,0 +1,253 @@
+#include "tests/e2e/pty_terminal.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+namespace {
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+PtyColour ColourOf(const VTermColor& colour, bool foreground)
+{
+    if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return {};
+    if (VTERM_COLOR_IS_INDEXED(&colour)) return {PtyColour::Indexed, colour.indexed.idx, 0};
+    return {PtyColour::Rgb, 0,
+            static_cast<std::uint32_t>(colour.rgb.red << 16 | colour.rgb.green << 8 | colour.rgb.blue)};
+}
+
+} // namespace
+
+PtyTerminal::PtyTerminal(int columns, int rows) : columns(columns), rows(rows)
+{
+    vt = vterm_new(rows, columns);
+    vterm_set_utf8(vt, 1);
+    vterm_output_set_callback(vt, &PtyTerminal::OnOutput, this);
+    screen = vterm_obtain_screen(vt);
+    static VTermScreenCallbacks callbacks{};
+    callbacks.settermprop = [](VTermProp property, VTermValue* value, void* self) {
+        return OnTermProp(property, value, self);
+    };
+    vterm_screen_set_callbacks(screen, &callbacks, this);
+    vterm_screen_enable_altscreen(screen, 1);
+    vterm_screen_reset(screen, 1);
+}
+
+PtyTerminal::~PtyTerminal()
+{
+    if (pid > 0) {
+        kill(-pid, SIGKILL); // the program and whatever it started: forkpty made it a session leader
+        if (!exited) waitpid(pid, nullptr, 0);
+    }
+    if (master >= 0) close(master);
+    vterm_free(vt);
+}
+
+bool PtyTerminal::Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment)
+{
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    pid = forkpty(&master, nullptr, nullptr, &size);
+    if (pid < 0) return false;
+    if (pid == 0) {
+        setenv("TERM", "xterm-256color", 1);
+        unsetenv("COLORTERM");
+        unsetenv("TMUX");
+        for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
+        std::vector<char*> args;
+        for (const std::string& word : argv) args.push_back(const_cast<char*>(word.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+    return true;
+}
+
+void PtyTerminal::OnOutput(const char* bytes, std::size_t length, void* self)
+{
+    auto* terminal = static_cast<PtyTerminal*>(self);
+    if (terminal->capturing) {
+        terminal->captured.append(bytes, length);
+        return;
+    }
+    terminal->Send(std::string_view(bytes, length));
+}
+
+int PtyTerminal::OnTermProp(int property, void* value, void* self)
+{
+    auto* terminal = static_cast<PtyTerminal*>(self);
+    auto* v = static_cast<VTermValue*>(value);
+    switch (property) {
+    case VTERM_PROP_ALTSCREEN: terminal->alternateScreen = v->boolean; break;
+    case VTERM_PROP_CURSORVISIBLE: terminal->cursorVisible = v->boolean; break;
+    case VTERM_PROP_CURSORSHAPE: terminal->cursorShape = v->number; break;
+    default: break;
+    }
+    return 1;
+}
+
+void PtyTerminal::Send(std::string_view bytes)
+{
+    while (!bytes.empty() && master >= 0) {
+        ssize_t n = write(master, bytes.data(), bytes.size());
+        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd out{master, POLLOUT, 0};
+            poll(&out, 1, 100);
+            continue;
+        }
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void PtyTerminal::ReadMaster(int milliseconds)
+{
+    pollfd in{master, POLLIN, 0};
+    if (poll(&in, 1, milliseconds) <= 0) return;
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        output.append(buffer, static_cast<std::size_t>(n));
+        vterm_input_write(vt, buffer, static_cast<std::size_t>(n));
+    }
+    vterm_screen_flush_damage(screen);
+}
+
+void PtyTerminal::Pump(int milliseconds)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < end) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        ReadMaster(static_cast<int>(std::max<long>(1, std::min<long>(left.count(), 20))));
+    }
+}
+
+bool PtyTerminal::WaitUntil(const std::function<bool()>& condition, int timeoutMilliseconds)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        ReadMaster(20);
+        if (!exited && pid > 0) {
+            int status;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                exited = true;
+                exitStatus = status;
+                ReadMaster(50);
+            }
+        }
+    }
+}
+
+bool PtyTerminal::WaitForText(std::string_view utf8, int timeoutMilliseconds)
+{
+    return WaitUntil([&] { return ScreenText().find(utf8) != std::string::npos; }, timeoutMilliseconds);
+}
+
+char32_t PtyTerminal::GlyphAt(int row, int column) const
+{
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen, {row, column}, &cell);
+    return cell.chars[0] ? cell.chars[0] : U' ';
+}
+
+std::string PtyTerminal::RowText(int row) const
+{
+    std::string text;
+    for (int column = 0; column < columns; ++column) AppendUtf8(text, GlyphAt(row, column));
+    return text;
+}
+
+std::string PtyTerminal::ScreenText() const
+{
+    std::string text;
+    for (int row = 0; row < rows; ++row) text += RowText(row) + '\n';
+    return text;
+}
+
+PtyColour PtyTerminal::ForegroundAt(int row, int column) const
+{
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen, {row, column}, &cell);
+    return ColourOf(cell.fg, true);
+}
+
+PtyColour PtyTerminal::BackgroundAt(int row, int column) const
+{
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(screen, {row, column}, &cell);
+    return ColourOf(cell.bg, false);
+}
+
+PtyCursor PtyTerminal::Cursor() const
+{
+    VTermPos position{};
+    vterm_state_get_cursorpos(vterm_obtain_state(vt), &position);
+    PtyCursorShape shape = cursorShape == VTERM_PROP_CURSORSHAPE_UNDERLINE ? PtyCursorShape::Underline
+                           : cursorShape == VTERM_PROP_CURSORSHAPE_BAR_LEFT ? PtyCursorShape::Bar
+                                                                            : PtyCursorShape::Block;
+    return {position.row, position.col, cursorVisible, shape};
+}
+
+bool PtyTerminal::BracketedPaste()
+{
+    capturing = true;
+    captured.clear();
+    vterm_keyboard_start_paste(vt);
+    vterm_keyboard_end_paste(vt);
+    capturing = false;
+    return !captured.empty();
+}
+
+void PtyTerminal::Resize(int newColumns, int newRows)
+{
+    columns = newColumns;
+    rows = newRows;
+    vterm_set_size(vt, rows, columns);
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master, TIOCSWINSZ, &size); // the kernel sends SIGWINCH to the program
+}
+
+termios PtyTerminal::Modes() const
+{
+    termios modes{};
+    tcgetattr(master, &modes);
+    return modes;
+}
+
+int PtyTerminal::WaitForExit(int timeoutMilliseconds)
+{
+    if (!WaitUntil([&] { return exited; }, timeoutMilliseconds)) return -1;
+    return exitStatus;
+}

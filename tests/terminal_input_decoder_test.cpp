@@ -1,0 +1,202 @@
+#include "platform/bios.h"
+#include "platform/terminal_input_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint8_t S = FlagLeftShift, C = FlagCtrl, A = FlagAlt;
+
+struct Keystroke {
+    std::uint16_t word;
+    std::uint8_t flags;
+    bool operator==(const Keystroke&) const = default;
+};
+
+struct DecoderCase {
+    const char* sender; // who sends it this way
+    std::vector<std::string> reads; // the bytes, as separate reads
+    std::vector<Keystroke> keys;
+    bool timeoutAfter = false; // no more bytes came
+};
+
+std::string Show(const std::vector<Keystroke>& keys)
+{
+    std::string text;
+    char buffer[32];
+    for (Keystroke k : keys) {
+        std::snprintf(buffer, sizeof buffer, "%04X/%02X ", k.word, k.flags);
+        text += buffer;
+    }
+    return text;
+}
+
+std::vector<Keystroke> Decode(TerminalInputDecoder& decoder, const std::vector<std::string>& reads, bool timeout,
+                              std::vector<TerminalEvent>* all = nullptr)
+{
+    std::vector<TerminalEvent> events;
+    for (const std::string& bytes : reads) DecodeTerminalInput(decoder, bytes, events);
+    if (timeout) DecodeTerminalTimeout(decoder, events);
+    std::vector<Keystroke> keys;
+    for (const TerminalEvent& e : events)
+        if (e.kind == TerminalEventKind::Key) keys.push_back({e.keyWord, e.modifiers});
+    if (all) *all = events;
+    return keys;
+}
+
+const std::vector<DecoderCase> Cases = {
+    // Text and legacy control bytes.
+    {"plain letters and digits", {"aZ1!"}, {{0x1E61, 0}, {0x2C5A, S}, {0x0231, 0}, {0x0221, S}}},
+    {"punctuation", {"-_=+[{]};:'\"`~\\|,<.>/? "},
+     {{0x0C2D, 0}, {0x0C5F, S}, {0x0D3D, 0}, {0x0D2B, S}, {0x1A5B, 0}, {0x1A7B, S}, {0x1B5D, 0}, {0x1B7D, S},
+      {0x273B, 0}, {0x273A, S}, {0x2827, 0}, {0x2822, S}, {0x2960, 0}, {0x297E, S}, {0x2B5C, 0}, {0x2B7C, S},
+      {0x332C, 0}, {0x333C, S}, {0x342E, 0}, {0x343E, S}, {0x352F, 0}, {0x353F, S}, {0x3920, 0}}},
+    {"Enter Tab Backspace", {"\r\t\x7f"}, {{0x1C0D, 0}, {0x0F09, 0}, {0x0E08, 0}}},
+    {"Ctrl+letters incl. Ctrl+C Ctrl+Z Ctrl+S Ctrl+Q", {"\x01\x03\x1a\x13\x11"},
+     {{0x1E01, C}, {0x2E03, C}, {0x2C1A, C}, {0x1F13, C}, {0x1011, C}}},
+    {"Ctrl+H, Ctrl+J, Ctrl+\\, Ctrl+], Ctrl+6, Ctrl+-, Ctrl+2", {"\x08\x0a\x1c\x1d\x1e\x1f", std::string(1, '\0')},
+     {{0x2308, C}, {0x240A, C}, {0x2B1C, C}, {0x1B1D, C}, {0x071E, C}, {0x0C1F, C}, {0x0300, C}}},
+    {"UTF-8 text in CP437, unknown dropped", {"é│€ñ"}, {{0x0082, 0}, {0x00B3, 0}, {0x00A4, 0}}},
+    {"UTF-8 split across reads", {"\xc3", "\xa9", "\xe2\x94", "\x82"}, {{0x0082, 0}, {0x00B3, 0}}},
+    {"xterm 8-bit Alt C1 controls dropped", {"\xc2\x9b\xc2\x89x"}, {{0x2D78, 0}}},
+    // Esc and Alt.
+    {"lone Esc after the timeout", {"\x1b"}, {{0x011B, 0}}, true},
+    {"Esc Esc", {"\x1b\x1b"}, {{0x011B, 0}, {0x011B, 0}}, true},
+    {"metaSendsEscape Alt+x, Alt+X, Alt+1", {"\x1bx\x1bX\x1b" "1"}, {{0x2D00, A}, {0x2D00, A | S}, {0x7800, A}}},
+    {"Alt+Ctrl+A, Alt+Backspace dropped", {"\x1b\x01\x1b\x7f"}, {{0x1E00, A | C}}},
+    {"Alt+O told from SS3 by the timeout", {"\x1bO"}, {{0x1800, A | S}}, true},
+    {"Alt+[ dropped", {"\x1b["}, {}, true},
+    // xterm default cursor and function keys.
+    {"arrows", {"\x1b[A\x1b[B\x1b[C\x1b[D"}, {{0x4800, 0}, {0x5000, 0}, {0x4D00, 0}, {0x4B00, 0}}},
+    {"SS3 arrows, Home, End", {"\x1bOA\x1bOD\x1bOH\x1bOF"}, {{0x4800, 0}, {0x4B00, 0}, {0x4700, 0}, {0x4F00, 0}}},
+    {"Home End Ins Del PgUp PgDn", {"\x1b[H\x1b[F\x1b[2~\x1b[3~\x1b[5~\x1b[6~"},
+     {{0x4700, 0}, {0x4F00, 0}, {0x5200, 0}, {0x5300, 0}, {0x4900, 0}, {0x5100, 0}}},
+    {"tmux and rxvt Home/End", {"\x1b[1~\x1b[4~\x1b[7~\x1b[8~"}, {{0x4700, 0}, {0x4F00, 0}, {0x4700, 0}, {0x4F00, 0}}},
+    {"Shift with cursor keys gives keypad digits",
+     {"\x1b[1;2A\x1b[1;2D\x1b[1;2H\x1b[1;2F\x1b[5;2~\x1b[6;2~\x1b[2;2~\x1b[3;2~"},
+     {{0x4838, S}, {0x4B34, S}, {0x4737, S}, {0x4F31, S}, {0x4939, S}, {0x5133, S}, {0x5230, S}, {0x532E, S}}},
+    {"Ctrl with cursor keys", {"\x1b[1;5D\x1b[1;5C\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~"},
+     {{0x7300, C}, {0x7400, C}, {0x7700, C}, {0x7500, C}, {0x8400, C}, {0x7600, C}}},
+    {"Ctrl+Shift with cursor keys", {"\x1b[1;6D\x1b[1;6C\x1b[1;6H"}, {{0x7300, C | S}, {0x7400, C | S}, {0x7700, C | S}}},
+    {"Ctrl+Up, Alt+Left, Ctrl+Ins have no word", {"\x1b[1;5A\x1b[1;3D\x1b[2;5~"}, {}},
+    {"rxvt Shift and Ctrl arrows", {"\x1b[a\x1bOd"}, {{0x4838, S}, {0x7300, C}}},
+    {"F1..F4 SS3 and F5..F10", {"\x1bOP\x1bOQ\x1bOR\x1bOS\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~"},
+     {{0x3B00, 0}, {0x3C00, 0}, {0x3D00, 0}, {0x3E00, 0}, {0x3F00, 0}, {0x4000, 0}, {0x4100, 0}, {0x4200, 0},
+      {0x4300, 0}, {0x4400, 0}}},
+    {"F keys with Shift, Ctrl, Alt", {"\x1b[1;2Q\x1b[1;5P\x1b[1;3R\x1b[15;3~\x1b[17;3~\x1b[21;2~\x1b[21;5~\x1b[21;3~"},
+     {{0x5500, S}, {0x5E00, C}, {0x6A00, A}, {0x6C00, A}, {0x6D00, A}, {0x5D00, S}, {0x6700, C}, {0x7100, A}}},
+    {"Ctrl+Alt+F2 takes Alt's word", {"\x1b[1;7Q"}, {{0x6900, A | C}}},
+    {"F11 F12 dropped", {"\x1b[23~\x1b[24;2~"}, {}},
+    {"Shift+Tab", {"\x1b[Z"}, {{0x0F00, S}}},
+    {"old xterm and Linux console function keys", {"\x1b[11~\x1b[14~\x1b[[A\x1b[[E"},
+     {{0x3B00, 0}, {0x3E00, 0}, {0x3B00, 0}, {0x3F00, 0}}},
+    // kitty CSI u.
+    {"kitty Esc at once", {"\x1b[27u"}, {{0x011B, 0}}},
+    {"kitty Ctrl+S, Ctrl+Shift+S, Alt+s", {"\x1b[115;5u\x1b[115;6u\x1b[115;3u"},
+     {{0x1F13, C}, {0x1F13, C | S}, {0x1F00, A}}},
+    {"kitty Ctrl+Alt+a, Ctrl+Shift+F", {"\x1b[97;7u\x1b[102;6u"}, {{0x1E00, A | C}, {0x2106, C | S}}},
+    {"kitty Shift+Tab, Ctrl+Backspace, Ctrl+Enter, Ctrl+i", {"\x1b[9;2u\x1b[127;5u\x1b[13;5u\x1b[105;5u"},
+     {{0x0F00, S}, {0x0E7F, C}, {0x1C0A, C}, {0x1709, C}}},
+    {"kitty F1 F3 without 1;", {"\x1b[P\x1b[R\x1b[13~"}, {{0x3B00, 0}, {0x3D00, 0}, {0x3D00, 0}}},
+    {"kitty Shift+PgUp/PgDn", {"\x1b[5;2~\x1b[6;2~"}, {{0x4939, S}, {0x5133, S}}},
+    {"kitty keypad keys", {"\x1b[57423u\x1b[57421;2u\x1b[57414u\x1b[57406u\x1b[57412u"},
+     {{0x4700, 0}, {0x4939, S}, {0x1C0D, 0}, {0x4737, 0}, {0x4A2D, 0}}},
+    {"kitty Caps and Num Lock bits ignored", {"\x1b[115;69u\x1b[1;133D"}, {{0x1F13, C}, {0x7300, C}}},
+    {"kitty release and Super dropped", {"\x1b[97;5:3u\x1b[97;9u\x1b[57441u"}, {}},
+    {"kitty sub-parameters", {"\x1b[115:83;6u\x1b[1;5:1D"}, {{0x1F13, C | S}, {0x7300, C}}},
+    // xterm modifyOtherKeys=2 and tmux.
+    {"modifyOtherKeys Ctrl+Shift+S, Ctrl+a", {"\x1b[27;6;83~\x1b[27;5;97~"}, {{0x1F13, C | S}, {0x1E01, C}}},
+    {"modifyOtherKeys shifted text", {"\x1b[27;2;65~\x1b[27;2;32~\x1b[27;2;33~"}, {{0x1E41, S}, {0x3920, S}, {0x0221, S}}},
+    {"modifyOtherKeys Ctrl+Enter, Ctrl+Tab dropped, Alt+x", {"\x1b[27;5;13~\x1b[27;5;9~\x1b[27;3;120~"},
+     {{0x1C0A, C}, {0x2D00, A}}},
+    {"tmux extended keys", {"\x1b[83;6u\x1b[70;6u\x1b[49;5u"}, {{0x1F13, C | S}, {0x2106, C | S}}},
+    // Reads that cut sequences.
+    {"CSI cut after ESC", {"\x1b", "[1;5D"}, {{0x7300, C}}},
+    {"CSI cut inside parameters", {"\x1b[1", ";", "2H"}, {{0x4737, S}}},
+    {"kitty cut", {"\x1b[11", "5;6u"}, {{0x1F13, C | S}}},
+    {"keys around a sequence", {"a\x1b[Ab"}, {{0x1E61, 0}, {0x4800, 0}, {0x3062, 0}}},
+    // Replies never come out as keys.
+    {"DA1, DA2, DECRPM, DECXCPR, XTMODKEYS swallowed",
+     {"\x1b[?62;22c\x1b[>41;379;0c\x1b[?2004;2$y\x1b[?12;40;1R\x1b[>4;2m" "x"}, {{0x2D78, 0}}},
+    {"broken CSI drops only itself", {"\x1b[1;\x01"}, {{0x1E01, C}}},
+};
+
+} // namespace
+
+TEST(TerminalInputDecoder, BytesAsTerminalsSendThem)
+{
+    for (const DecoderCase& c : Cases) {
+        TerminalInputDecoder decoder;
+        std::vector<Keystroke> keys = Decode(decoder, c.reads, c.timeoutAfter);
+        EXPECT_EQ(Show(keys), Show(c.keys)) << c.sender;
+        EXPECT_TRUE(decoder.pending.empty()) << c.sender;
+    }
+}
+
+TEST(TerminalInputDecoder, LoneEscWaitsOnlyShortly)
+{
+    TerminalInputDecoder decoder;
+    std::vector<TerminalEvent> events;
+    DecodeTerminalInput(decoder, "\x1b", events);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(DecoderPendingWait(decoder), PendingWait::LoneEscape);
+    DecodeTerminalInput(decoder, "[1;", events);
+    EXPECT_EQ(DecoderPendingWait(decoder), PendingWait::Sequence);
+    DecodeTerminalInput(decoder, "5C", events);
+    EXPECT_EQ(DecoderPendingWait(decoder), PendingWait::None);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].keyWord, 0x7400);
+}
+
+TEST(TerminalInputDecoder, RepliesToStartupQueries)
+{
+    TerminalInputDecoder decoder;
+    decoder.expectingReplies = true;
+    std::vector<TerminalEvent> events;
+    // Cursor shape (DECRQSS), XTVERSION, an OSC, kitty flags, then DA1; split.
+    std::vector<Keystroke> keys = Decode(
+        decoder, {"\x1bP1$r4 q\x1b\\\x1bP>|xterm(3", "79)\x1b\\\x1b]11;rgb:0/0/0\x07\x1b[?1u\x1b[?6", "4;1c"}, false,
+        &events);
+    EXPECT_TRUE(keys.empty());
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, TerminalEventKind::CursorShapeReply);
+    EXPECT_EQ(events[0].value, 4);
+    EXPECT_EQ(events[1].kind, TerminalEventKind::KittyKeyboardReply);
+    EXPECT_EQ(events[2].kind, TerminalEventKind::PrimaryAttributesReply);
+    // With no query open, ESC P is Alt+Shift+P.
+    decoder.expectingReplies = false;
+    EXPECT_EQ(Show(Decode(decoder, {"\x1bP"}, false)), Show({{0x1900, A | S}}));
+}
+
+TEST(TerminalInputDecoder, PasteBecomesOneTextInCp437)
+{
+    TerminalInputDecoder decoder;
+    std::vector<TerminalEvent> events;
+    std::vector<Keystroke> keys =
+        Decode(decoder, {"x\x1b[200~line 1\r\nl\xc3", "\xa9 \x1b[A\ttab\r", "€\n\x1b[20", "1~y"}, false, &events);
+    EXPECT_EQ(Show(keys), Show({{0x2D78, 0}, {0x1579, 0}}));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[1].kind, TerminalEventKind::Paste);
+    // Line ends stay as sent, an ESC inside is data, unmappable characters become '?'.
+    EXPECT_EQ(events[1].text, "line 1\r\nl\x82 \x1b[A\ttab\r?\n");
+    EXPECT_FALSE(decoder.inPaste);
+}
+
+TEST(TerminalInputDecoder, BackspaceSendingCtrlH)
+{
+    TerminalInputDecoder decoder;
+    decoder.backspaceSendsCtrlH = true;
+    EXPECT_EQ(Show(Decode(decoder, {"\x08"}, false)), Show({{0x0E08, 0}}));
+}
+
+TEST(TerminalInputDecoder, RunawaySequenceIsBounded)
+{
+    TerminalInputDecoder decoder;
+    std::vector<TerminalEvent> events;
+    DecodeTerminalInput(decoder, "\x1b[" + std::string(MaxSequenceBytes + 10, '1'), events);
+    EXPECT_LE(decoder.pending.size(), MaxSequenceBytes + 1);
+}

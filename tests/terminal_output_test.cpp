@@ -1,0 +1,152 @@
+#include "platform/terminal_output.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<std::uint8_t> Blank(int columns, int rows, std::uint8_t attribute = 0x07)
+{
+    std::vector<std::uint8_t> cells;
+    for (int i = 0; i < columns * rows; ++i) {
+        cells.push_back(' ');
+        cells.push_back(attribute);
+    }
+    return cells;
+}
+
+} // namespace
+
+TEST(TerminalOutput, AttributeColours)
+{
+    struct Case { std::uint8_t attribute; bool blinking; const char* sgr; };
+    for (Case c : {Case{0x07, false, "\x1b[0;37;40m"}, Case{0x1F, false, "\x1b[0;97;44m"},
+                   Case{0x4E, false, "\x1b[0;93;41m"}, Case{0x30, false, "\x1b[0;30;46m"},
+                   Case{0xF1, false, "\x1b[0;34;107m"}, Case{0x8C, false, "\x1b[0;91;100m"},
+                   Case{0xC2, false, "\x1b[0;32;101m"}, Case{0xC2, true, "\x1b[0;5;32;41m"}})
+        EXPECT_EQ(SgrForAttribute(c.attribute, {.trueColour = false, .blinking = c.blinking}), c.sgr)
+            << int(c.attribute);
+    EXPECT_EQ(SgrForAttribute(0x6E, {.trueColour = true}), "\x1b[0;38;2;255;255;85;48;2;170;85;0m");
+}
+
+TEST(TerminalOutput, FirstFrameDrawsEverythingThenOnlyChanges)
+{
+    TerminalPicture picture;
+    std::vector<std::uint8_t> cells = Blank(4, 2);
+    std::string out;
+    AppendCellUpdate(picture, cells.data(), 4, 2, {}, out);
+    EXPECT_EQ(out, "\x1b[H\x1b[0;37;40m    \x1b[2H    ");
+
+    out.clear();
+    AppendCellUpdate(picture, cells.data(), 4, 2, {}, out);
+    EXPECT_EQ(out, "");
+
+    cells[2 * 5] = 0xB3;   // row 1, column 1
+    cells[2 * 5 + 1] = 0x1E;
+    cells[2 * 7] = 0x1B;   // an ESC in video memory is only a glyph
+    out.clear();
+    AppendCellUpdate(picture, cells.data(), 4, 2, {}, out);
+    EXPECT_EQ(out, "\x1b[2;2H\x1b[93;44m│\x1b[37;40m ←") << "only the colours that change";
+}
+
+TEST(TerminalOutput, NoControlCharacterEverReachesTheTerminal)
+{
+    std::vector<std::uint8_t> cells;
+    for (int code = 0; code < 256; ++code) {
+        cells.push_back(static_cast<std::uint8_t>(code));
+        cells.push_back(static_cast<std::uint8_t>(code));
+    }
+    TerminalPicture picture;
+    std::string out;
+    AppendCellUpdate(picture, cells.data(), 16, 16, {}, out);
+    // Outside our own CSI sequences, no C0 byte, DEL or C1 (UTF-8 C2 80..9F).
+    std::size_t at = 0;
+    while (at < out.size()) {
+        if (out[at] == '\x1b') {
+            ASSERT_EQ(out[at + 1], '[');
+            at = out.find_first_of("Hm", at);
+            ASSERT_NE(at, std::string::npos);
+            ++at;
+            continue;
+        }
+        auto b = static_cast<unsigned char>(out[at]);
+        EXPECT_FALSE(b < 0x20 || b == 0x7F) << at;
+        if (b == 0xC2) {
+            EXPECT_FALSE(static_cast<unsigned char>(out[at + 1]) < 0xA0) << at;
+        }
+        ++at;
+    }
+}
+
+TEST(TerminalOutput, SizeChangeRepaintsAll)
+{
+    TerminalPicture picture;
+    std::vector<std::uint8_t> small = Blank(2, 1), large = Blank(3, 1);
+    std::string out;
+    AppendCellUpdate(picture, small.data(), 2, 1, {}, out);
+    out.clear();
+    AppendCellUpdate(picture, large.data(), 3, 1, {}, out);
+    EXPECT_EQ(out, "\x1b[H   ");
+}
+
+TEST(TerminalOutput, CursorLooks)
+{
+    struct Case { std::uint8_t start, end; CursorLook look; };
+    for (Case c : {Case{6, 7, CursorLook::TerminalOwn}, Case{0, 7, CursorLook::Block},
+                   Case{0x20, 0x20, CursorLook::Hidden}, Case{0x26, 7, CursorLook::Hidden},
+                   Case{12, 13, CursorLook::Underline}, Case{3, 7, CursorLook::Block}})
+        EXPECT_EQ(CursorLookFor(c.start, c.end), c.look) << int(c.start) << ' ' << int(c.end);
+}
+
+TEST(TerminalOutput, CursorIsSentOnlyWhenItChanges)
+{
+    TerminalPicture picture;
+    std::string out;
+    AppendCursorUpdate(picture, CursorLook::Block, 2, 5, 0, out);
+    EXPECT_EQ(out, "\x1b[3;6H\x1b[2 q\x1b[?25h");
+    out.clear();
+    AppendCursorUpdate(picture, CursorLook::Block, 2, 5, 0, out);
+    EXPECT_EQ(out, "");
+    AppendCursorUpdate(picture, CursorLook::TerminalOwn, 2, 6, 3, out);
+    EXPECT_EQ(out, "\x1b[C\x1b[3 q\x1b[?25h") << "one cell to the right";
+    out.clear();
+    AppendCursorUpdate(picture, CursorLook::Hidden, 2, 6, 3, out);
+    EXPECT_EQ(out, "\x1b[?25l");
+    out.clear();
+    AppendCursorUpdate(picture, CursorLook::TerminalOwn, 2, 6, 0, out);
+    EXPECT_EQ(out, "\x1b[0 q\x1b[?25h") << "a hidden cursor keeps its place";
+    // Drawing moves the terminal's cursor: the next update places it again.
+    std::vector<std::uint8_t> cells = Blank(1, 1);
+    out.clear();
+    AppendCellUpdate(picture, cells.data(), 1, 1, {}, out);
+    out.clear();
+    AppendCursorUpdate(picture, CursorLook::TerminalOwn, 2, 6, 0, out);
+    EXPECT_EQ(out, "\x1b[3;7H");
+}
+
+// Typing a character into a line changes its cell and the column digits of the
+// status bar: the run at the cursor goes first, the rest between a save and a
+// restore of the cursor and its colours, so the cursor needs no move after.
+TEST(TerminalOutput, TypingSendsTheCharacterAndTheColumnOnly)
+{
+    std::vector<std::uint8_t> cells = Blank(80, 25);
+    for (int x = 0; x < 80; ++x) cells[2 * x + 1] = 0x70;
+    cells[2 * 66] = '1';
+    TerminalPicture picture;
+    std::string out;
+    AppendCellUpdate(picture, cells.data(), 80, 25, {}, out, 1, 0);
+    AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 0, 0, out);
+    cells[2 * 66] = '2';
+    cells[2 * 80] = 'x';
+    out.clear();
+    AppendCellUpdate(picture, cells.data(), 80, 25, {}, out, 1, 1);
+    AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 1, 0, out);
+    EXPECT_EQ(out, "x\x1b" "7\x1b[1;67H\x1b[30;47m2\x1b" "8") << "the cursor and its colours were there";
+    cells[2 * 66] = '3';
+    cells[2 * 81] = 'y';
+    out.clear();
+    AppendCellUpdate(picture, cells.data(), 80, 25, {}, out, 1, 2);
+    AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 2, 0, out);
+    EXPECT_EQ(out, "y\x1b" "7\x1b[1;67H\x1b[30;47m3\x1b" "8") << "the next character: 21 bytes";
+}
