@@ -4,6 +4,8 @@
 #include "display/syntax_languages.h"
 #include "help/help_topics.h"
 #include "platform/dos.h"
+#include "platform/termination.h"
+#include "shell/emergency_save.h"
 #include "shell/editor.h"
 #include "shell/key_bindings.h"
 #include "shell/main_loop.h"
@@ -105,6 +107,8 @@ bool StartUpEditor()
     RegisterKeyBindings();
     SetMemoryKind(0);
     InitEditor(editor);
+    // A hang-up or a termination request keeps the unsaved work in copies.
+    SetTerminationHook([] { SaveWorkInEmergency(editor); });
     startup.parameterCount = static_cast<std::int16_t>(DosParameterCount());
     EchoOptionWords();
     OpenNamedFiles();
