@@ -14,6 +14,7 @@
 namespace {
 
 constexpr std::uint16_t BlockBytes = 4096;
+constexpr std::uint16_t DiskWriteError = 101;
 constexpr std::size_t MaxLineLength = 255;
 
 // ---- Reading ----
@@ -199,13 +200,15 @@ std::string_view DirectoryOf(std::string_view path)
     return separator == std::string_view::npos ? std::string_view{} : path.substr(0, separator + 1);
 }
 
-// Writes the list into a new temporary file in directory and commits it to disk;
-// the temporary's name, or the DOS error code (and no temporary left behind).
-std::uint16_t WriteTemporary(std::string_view directory, LineHandle first, char (&temporary)[256])
+// Writes what body puts into the writer into a new temporary file in directory
+// and commits it to disk; the temporary's name, or the DOS error code (and no
+// temporary left behind).
+template <typename Body>
+std::uint16_t WriteTemporary(std::string_view directory, const Body& body, char (&temporary)[256])
 {
     BlockWriter writer;
     if (std::uint16_t code = DosCreateTempFile(directory, temporary, writer.handle)) return code;
-    WriteLines(writer, first);
+    body(writer);
     std::uint16_t written = 0;
     if (!writer.error) writer.error = DosWriteFile(writer.handle, nullptr, 0, written); // cut at the end
     if (!writer.error) writer.error = DosCommitFile(writer.handle);
@@ -213,6 +216,39 @@ std::uint16_t WriteTemporary(std::string_view directory, LineHandle first, char 
     if (!writer.error) writer.error = closed;
     if (writer.error) DosDeleteFile(temporary);
     return writer.error;
+}
+
+// Replaces the named file's contents with what body writes; on an error the file
+// stays as it was. laterFault, when not 0, is reported for every failure after
+// the temporary was made, in place of the DOS code.
+template <typename Body>
+void ReplaceFileContents(std::string_view name, const Body& body, std::uint16_t& error, std::uint16_t laterFault = 0)
+{
+    const String255 dosName = ShortNameOf(name);
+    // An empty name names no file: path not found, as a DOS create answers.
+    if (dosName.Empty()) {
+        error = 3;
+        return;
+    }
+    // Opening for writing changes nothing and fails as creating over the file
+    // would: 5 for a read-only file, 3 for a missing directory. 2 is a new file.
+    std::uint16_t handle = 0;
+    std::uint16_t probe = DosOpenFile(dosName, DosAccessWrite, handle);
+    if (probe == 0) DosCloseFile(handle);
+    if (probe != 0 && probe != 2) {
+        error = probe;
+        return;
+    }
+    // The old file stays untouched until the new contents are whole on the disk.
+    char temporary[256];
+    error = WriteTemporary(DirectoryOf(dosName), body, temporary);
+    if (error) {
+        if (laterFault && temporary[0] != '\0') error = laterFault;
+        return;
+    }
+    error = probe == 2 ? DosRenameFile(temporary, dosName) : DosReplaceFile(temporary, dosName);
+    if (error) DosDeleteFile(temporary);
+    if (error && laterFault) error = laterFault;
 }
 
 } // namespace
@@ -253,25 +289,20 @@ TextLoadNotes LastTextLoadNotes() { return lastLoadNotes; }
 
 void SaveTextFile(std::string_view name, LineHandle first, std::uint16_t& error)
 {
-    const String255 dosName = ShortNameOf(name);
-    // An empty name names no file: path not found, as a DOS create answers.
-    if (dosName.Empty()) {
-        error = 3;
-        return;
-    }
-    // Opening for writing changes nothing and fails as creating over the file
-    // would: 5 for a read-only file, 3 for a missing directory. 2 is a new file.
-    std::uint16_t handle = 0;
-    std::uint16_t probe = DosOpenFile(dosName, DosAccessWrite, handle);
-    if (probe == 0) DosCloseFile(handle);
-    if (probe != 0 && probe != 2) {
-        error = probe;
-        return;
-    }
-    // The old file stays untouched until the new text is whole on the disk.
-    char temporary[256];
-    error = WriteTemporary(DirectoryOf(dosName), first, temporary);
-    if (error) return;
-    error = probe == 2 ? DosRenameFile(temporary, dosName) : DosReplaceFile(temporary, dosName);
-    if (error) DosDeleteFile(temporary);
+    ReplaceFileContents(name, [first](BlockWriter& writer) { WriteLines(writer, first); }, error);
+}
+
+void SaveBytesFile(std::string_view name, std::string_view bytes, std::uint16_t& error)
+{
+    ReplaceFileContents(
+        name,
+        [bytes](BlockWriter& writer) {
+            for (std::string_view rest = bytes; !rest.empty() && !writer.error; rest.remove_prefix(writer.used)) {
+                writer.used = static_cast<std::uint16_t>(std::min<std::size_t>(rest.size(), BlockBytes));
+                std::uint16_t written = 0;
+                writer.error = DosWriteFile(writer.handle, rest.data(), writer.used, written);
+                if (!writer.error && written != writer.used) writer.error = 101;
+            }
+        },
+        error, DiskWriteError);
 }
