@@ -66,8 +66,10 @@ void AppendPiece(TextReader& reader, const char* from, const char* end)
         if (special == tab) AppendTab(reader);
         from = special + 1;
     }
-    // A full line drops the rest of the piece; only its CR bytes go anyway.
-    for (; from < end && !reader.lineCut; ++from) reader.lineCut = *from != '\r';
+    // A full line drops the rest of the piece; its CR bytes (and its TABs when
+    // they become no blanks) would go anyway.
+    for (; from < end && !reader.lineCut; ++from)
+        reader.lineCut = *from != '\r' && (*from != '\t' || reader.tabSize >= 1);
 }
 
 void AddLine(TextReader& reader, std::string_view text)
