@@ -55,6 +55,11 @@ bool DosLongNamesProbe();
 // buffer (NUL-terminated); false (carry set) for a name that does not exist.
 bool DosShortPathName(std::string_view name, char (&result)[256]);
 
+// The user's home directory as the host names it (HOME), without a separator
+// added; empty when there is none. DOS has no such thing: it stands for the last
+// place a program can write to when every other directory refuses.
+std::string_view DosHomeDirectory();
+
 // Function 40h on handle 1: standard output, which may be redirected.
 void DosWriteStandardOutput(std::string_view text);
 

@@ -25,21 +25,29 @@ struct TextReader {
     LineHandle first = 0;
     LineHandle last = 0;
     bool outOfMemory = false;
+    bool lineCut = false;    // the line being collected has lost characters
+    TextLoadNotes notes;
     std::uint8_t length = 0; // characters collected in line
     std::array<char, MaxLineLength> line;
 };
 
+TextLoadNotes lastLoadNotes;
+
 void AppendCopy(TextReader& reader, const char* from, std::size_t count)
 {
-    count = std::min(count, MaxLineLength - reader.length);
+    if (count > MaxLineLength - reader.length) {
+        reader.lineCut = true;
+        count = MaxLineLength - reader.length;
+    }
     std::memcpy(reader.line.data() + reader.length, from, count);
     reader.length = static_cast<std::uint8_t>(reader.length + count);
 }
 
 void AppendTab(TextReader& reader)
 {
-    std::size_t spaces = std::min<std::size_t>(reader.tabSize < 1 ? 0 : std::size_t(reader.tabSize),
-                                               MaxLineLength - reader.length);
+    const std::size_t wanted = reader.tabSize < 1 ? 0 : std::size_t(reader.tabSize);
+    const std::size_t spaces = std::min<std::size_t>(wanted, MaxLineLength - reader.length);
+    reader.lineCut = reader.lineCut || spaces < wanted;
     std::memset(reader.line.data() + reader.length, ' ', spaces);
     reader.length = static_cast<std::uint8_t>(reader.length + spaces);
 }
@@ -57,11 +65,15 @@ void AppendPiece(TextReader& reader, const char* from, const char* end)
         if (special == tab) AppendTab(reader);
         from = special + 1;
     }
+    // A full line drops the rest of the piece; only its CR bytes go anyway.
+    for (; from < end && !reader.lineCut; ++from) reader.lineCut = *from != '\r';
 }
 
 void AddLine(TextReader& reader, std::string_view text)
 {
     if (reader.outOfMemory) return;
+    if (reader.lineCut || text.size() > MaxLineLength) ++reader.notes.linesCut;
+    reader.lineCut = false;
     LineHandle line = LineCreate(0, reader.last, text.substr(0, MaxLineLength));
     if (!line) {
         reader.outOfMemory = true;
@@ -110,6 +122,8 @@ void EndLine(TextReader& reader, const char* from, const char* lf)
 void ReadBlock(TextReader& reader, const char* block, std::size_t size)
 {
     const char* end = block + size;
+    reader.notes.tabsExpanded += static_cast<std::int32_t>(std::count(block, end, '\t'));
+    reader.notes.nulBytes += static_cast<std::int32_t>(std::count(block, end, '\0'));
     while (block < end && !reader.outOfMemory) {
         const char* lf = static_cast<const char*>(std::memchr(block, '\n', static_cast<std::size_t>(end - block)));
         if (!lf) {
@@ -206,6 +220,7 @@ std::uint16_t WriteTemporary(std::string_view directory, LineHandle first, char 
 LineHandle LoadTextFile(std::string_view name, std::int16_t tabSize, std::uint16_t& error)
 {
     const String255 dosName = ShortNameOf(name);
+    lastLoadNotes = {};
     std::uint16_t handle = 0;
     error = DosOpenFile(dosName, DosAccessReadWrite, handle);
     // The empty line for a failure is taken first, so a load that runs out of
@@ -230,8 +245,11 @@ LineHandle LoadTextFile(std::string_view name, std::int16_t tabSize, std::uint16
     }
     ReleaseList(fallback);
     error = closed; // the text is whole; a failed close is still reported
+    lastLoadNotes = reader.notes;
     return reader.first;
 }
+
+TextLoadNotes LastTextLoadNotes() { return lastLoadNotes; }
 
 void SaveTextFile(std::string_view name, LineHandle first, std::uint16_t& error)
 {
