@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,18 @@ constexpr std::string_view PasteStart = "\x1b[200~", PasteEnd = "\x1b[201~";
 inline int AnsiIndex(int pc) { return (pc & 8) | (pc & 1) << 2 | (pc & 2) | (pc & 4) >> 2; }
 inline PtyColour Indexed(int pc) { return {PtyColour::Indexed, AnsiIndex(pc), 0}; }
 
+} // namespace e2e
+
+// Failure messages name colours, not their bytes.
+inline void PrintTo(const PtyColour& colour, std::ostream* out)
+{
+    if (colour.kind == PtyColour::Default) *out << "default";
+    else if (colour.kind == PtyColour::Indexed) *out << "index " << colour.index;
+    else *out << "rgb " << std::hex << colour.rgb << std::dec;
+}
+
+namespace e2e {
+
 struct EditorRun {
     TempDir dir;
     PtyTerminal terminal;
@@ -43,7 +56,8 @@ struct EditorRun {
     explicit EditorRun(int columns = 80, int rows = 25) : terminal(columns, rows) {}
 
     // Starts the editor on the named files of dir and waits for its first
-    // screen: the status bar showing the first file's title.
+    // screen: the status bar showing the title of the file loaded last, whose
+    // window is the current one.
     void Start(const std::vector<std::string>& files)
     {
         std::string command = "printf '" + std::string(ShellMarker) + "\\r\\n'; cd '" + dir.Path("") + "' && " +
@@ -51,7 +65,7 @@ struct EditorRun {
         for (const std::string& file : files) command += " '" + file + "'";
         command += "; echo \"EXIT $?\"; exec sleep 60";
         ASSERT_TRUE(terminal.Start({"/bin/sh", "-c", command}));
-        ASSERT_TRUE(WaitForRow(0, " " + (files.empty() ? std::string() : files.front()))) << Screen();
+        ASSERT_TRUE(WaitForRow(0, " " + (files.empty() ? std::string() : files.back()))) << Screen();
     }
 
     std::string Screen() const { return "screen:\n" + terminal.ScreenText(); }
