@@ -28,6 +28,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto LoneEscapeWait = std::chrono::milliseconds(50);
 constexpr auto SequenceWait = std::chrono::milliseconds(300);
+// Stored in the keyboard buffer when the terminal changed size while the editor
+// shows its screen, so that a program waiting for a key wakes up and follows the
+// new size at once. No keyboard gives scan code FEh and the character is 0, so
+// the word is bound to nothing and types nothing.
+constexpr std::uint16_t ScreenSizeKeyWord = 0xFE00;
 
 struct Face {
     bool started = false;
@@ -95,26 +100,30 @@ void Show(bool withCursor)
 }
 
 // The BIOS screen follows the terminal; cells keep their place where they fit.
-void FollowTerminalSize()
+// True when the size changed.
+bool FollowTerminalSize()
 {
     winsize size{};
-    if (ioctl(session.fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return;
+    if (ioctl(session.fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
     int oldColumns = PeekBiosWord(BiosTextColumns), oldRows = PeekBiosByte(BiosTextRowsMinusOne) + 1;
     int columns = size.ws_col, rows = std::min<int>(size.ws_row, 256);
-    if (columns == oldColumns && rows == oldRows) return;
+    if (columns == oldColumns && rows == oldRows) return false;
     std::vector<std::uint8_t> old(VideoMemory(), VideoMemory() + VideoMemoryBytes());
     BiosSetScreenSize(columns, rows);
     for (int y = 0; y < std::min(rows, oldRows); ++y)
         std::copy_n(old.begin() + 2 * y * oldColumns, 2 * std::min(columns, oldColumns),
                     VideoMemory() + 2 * y * columns);
     face.repaintAtWait = true;
+    return true;
 }
 
 void HandleSignals()
 {
     SessionSignals signals = TakeSessionSignals();
     if (signals.terminating) EndSessionBySignal(signals.terminating);
-    if (signals.resized || signals.resumed) FollowTerminalSize();
+    // The DOS screen (Alt+F5) stays until a real key.
+    if ((signals.resized || signals.resumed) && FollowTerminalSize() && !DosScreenInVideoMemory())
+        face.decoded.push_back({TerminalEventKind::Key, ScreenSizeKeyWord, 0, 0, {}});
     if (signals.resumed) {
         face.repaintAtWait = true;
         if (session.alternateShown) ForgetPicture(face.picture);
