@@ -17,6 +17,27 @@ std::string_view CutToLine(std::string_view text) { return text.substr(0, MaxLin
 
 char* TextRoom(LineRecord& record) { return reinterpret_cast<char*>(&record) + LineHeaderBytes; }
 
+// Copies a line's characters (at most 255) in overlapping 16-, 8- and 4-byte
+// moves: a file load copies millions of short lines, and the string move a
+// compiler makes of a bounded memcpy starts slowly.
+void CopyText(char* to, const char* from, std::size_t size)
+{
+    if (size >= 16) {
+        for (std::size_t done = 0; done + 16 < size; done += 16) std::memcpy(to + done, from + done, 16);
+        std::memcpy(to + size - 16, from + size - 16, 16);
+    } else if (size >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size > 0) {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    }
+}
+
 // A record holding text, linked to nothing, numbered 0; 0 on exhaustion.
 LineHandle Allocate(std::string_view text)
 {
@@ -29,7 +50,7 @@ LineHandle Allocate(std::string_view text)
     }
     auto* record = reinterpret_cast<LineRecord*>(HeapAddress(block));
     *record = LineRecord{0, 0, capacity, 0, static_cast<std::uint8_t>(text.size()), 0};
-    if (!text.empty()) std::memcpy(TextRoom(*record), text.data(), text.size());
+    CopyText(TextRoom(*record), text.data(), text.size());
     return block;
 }
 
