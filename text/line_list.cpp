@@ -162,10 +162,19 @@ LineHandle LineNext(LineHandle line) { return line ? RecordOf(line).nextLine : 0
 std::int32_t LineRenumber(LineHandle line)
 {
     // Numbers that are right already are not stored again: after an edit most
-    // of a long list keeps its numbers, and its records then stay clean in the cache.
+    // of a long list keeps its numbers, and its records then stay clean in the
+    // cache. Consecutive lines mostly share a chunk, so its base is looked up
+    // only when the chunk changes, which keeps the walk one load per line.
+    constexpr std::uint32_t OffsetBits = heap_detail::OffsetBits;
     std::int32_t count = 0;
+    std::uint32_t chunk = 0;
+    std::uint8_t* base = nullptr;
     while (line) {
-        LineRecord& record = RecordOf(line);
+        if (line >> OffsetBits != chunk) {
+            chunk = line >> OffsetBits;
+            base = heap_detail::chunkBase[chunk];
+        }
+        auto& record = *reinterpret_cast<LineRecord*>(base + (std::uintptr_t(line & ((1u << OffsetBits) - 1)) << 3));
         if (record.lineNumber != ++count) record.lineNumber = count;
         line = record.nextLine;
     }
