@@ -92,6 +92,7 @@ inline HeapHandle HeapAllocate(std::uint32_t bytes)
         std::uint8_t* p = HeapAddress(block);
         Unpoison(p, size);
         __builtin_memcpy(&head, p, sizeof(HeapHandle));
+        if (head) __builtin_prefetch(HeapAddress(head), 1); // the next block of the size, wanted soon
     } else if (size <= fast.windowBytes) {
         block = fast.windowNext;
         fast.windowNext += size / 8;
