@@ -179,12 +179,13 @@ void Flush(BlockWriter& writer)
 // written before it would become full, so it holds at most 4095 bytes.
 void WriteLines(BlockWriter& writer, LineHandle first)
 {
-    for (LineHandle line = first; line && !writer.error; line = LineNext(line)) {
+    for (LineHandle line = first, next; line && !writer.error; line = next) {
         const std::string_view text = LineTextView(line);
+        next = LineNext(line);
         if (text.size() + 2 >= std::size_t(BlockBytes - writer.used)) Flush(writer);
         if (!text.empty()) std::memcpy(writer.block.data() + writer.used, text.data(), text.size());
         writer.used = static_cast<std::uint16_t>(writer.used + text.size());
-        if (!LineIsLast(line)) {
+        if (next) {
             writer.block[writer.used++] = '\r';
             writer.block[writer.used++] = '\n';
         }
