@@ -76,7 +76,7 @@ void AppendCursor(std::string& out)
 }
 
 // Video memory and the cursor as they stand, in one write.
-void Show(bool withCursor)
+void Show()
 {
     if (DosScreenInVideoMemory()) {
         ShowNormalScreen();
@@ -90,7 +90,9 @@ void Show(bool withCursor)
     std::string out;
     AppendCellUpdate(face.picture, VideoMemory(), PeekBiosWord(BiosTextColumns),
                      PeekBiosByte(BiosTextRowsMinusOne) + 1, Colours(), out, cursor.row, cursor.column);
-    if (withCursor || !face.picture.lookKnown) AppendCursor(out);
+    // The cursor goes with every frame, so a frame is whole in one write; after
+    // typing it already stands where the drawing ended.
+    AppendCursor(out);
     if (out.empty()) return;
     // A large frame is sent as one synchronized update where the terminal has
     // them, so it never shows half drawn; small ones are not worth the bytes.
@@ -217,7 +219,7 @@ void HostWaitForKey()
             face.repaintAtWait = false;
             ForgetPicture(face.picture);
         }
-        if (session.alternateShown || !DosScreenInVideoMemory()) Show(true);
+        if (session.alternateShown || !DosScreenInVideoMemory()) Show();
         ReadTerminal(Clock::duration::max());
     }
 }
@@ -229,14 +231,14 @@ void HostPollKeys()
     HandleSignals();
     ReadTerminal(Clock::duration::zero());
     MoveDecodedIntoBios();
-    if (session.alternateShown) Show(true);
+    if (session.alternateShown) Show();
 }
 
 void HostShowVideo()
 {
     Start();
     if (SessionEnding()) return;
-    Show(false);
+    Show();
 }
 
 std::uint16_t HostInjectedDosFailure(DosCall) { return 0; }
