@@ -21,7 +21,9 @@ std::uint16_t DosCreateFile(std::string_view name, std::uint16_t& handle);
 // Function 3Fh: reads up to count bytes; bytesRead 0 means the end of the file.
 std::uint16_t DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t count, std::uint16_t& bytesRead);
 // Function 40h: writes count bytes; a count of 0 cuts the file at the current position.
-// A short write (a full disk) is an error 101.
+// A short write (a full disk) is an error 101. The bytes are gathered and reach
+// the host in larger runs, so a failure may come back from the handle's next
+// write, commit (68h) or close instead; every other file service sends them first.
 std::uint16_t DosWriteFile(std::uint16_t handle, const void* buffer, std::uint16_t count,
                            std::uint16_t& bytesWritten);
 // Function 3Eh.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -85,6 +87,56 @@ struct Run {
     int row, from, to; // cells from..to - 1 of the row
 };
 
+// One row of cells as character/attribute pairs.
+using RowCells = std::basic_string_view<std::uint8_t>;
+
+int ChangedCells(RowCells shown, RowCells wanted)
+{
+    int n = 0;
+    for (std::size_t i = 0; i < wanted.size(); i += 2) n += shown[i] != wanted[i] || shown[i + 1] != wanted[i + 1];
+    return n;
+}
+
+// The row as the terminal shows it after inserting (+1) or deleting (-1) one
+// cell at column x; the cell that the terminal blanks is marked as differing.
+std::vector<std::uint8_t> Shifted(RowCells shown, RowCells wanted, int x, int by)
+{
+    std::vector<std::uint8_t> row(shown.begin(), shown.end());
+    std::size_t at = 2 * static_cast<std::size_t>(x), end = row.size();
+    std::size_t blank;
+    if (by > 0) {
+        std::copy_backward(row.begin() + at, row.end() - 2, row.end());
+        blank = at;
+    } else {
+        std::copy(row.begin() + at + 2, row.end(), row.begin() + at);
+        blank = end - 2;
+    }
+    row[blank] = static_cast<std::uint8_t>(wanted[blank] ^ 1);
+    return row;
+}
+
+// Typing or deleting inside a line moves the rest of it by one cell: the
+// terminal moves those cells itself (ICH, DCH) when that saves redrawing them.
+void AppendRowShift(TerminalPicture& picture, const std::uint8_t* cells, int columns, int y, std::string& out)
+{
+    std::size_t rowBytes = 2 * static_cast<std::size_t>(columns);
+    std::uint8_t* shownRow = picture.cells.data() + y * rowBytes;
+    RowCells shown(shownRow, rowBytes), wanted(cells + y * rowBytes, rowBytes);
+    int x = 0;
+    while (x < columns && shown[2 * x] == wanted[2 * x] && shown[2 * x + 1] == wanted[2 * x + 1]) ++x;
+    if (x >= columns - 1) return;
+    int plain = ChangedCells(shown, wanted);
+    constexpr int ShiftCost = 3; // cells' worth of bytes that the shift itself costs
+    for (int by : {+1, -1}) {
+        std::vector<std::uint8_t> row = Shifted(shown, wanted, x, by);
+        if (ChangedCells(RowCells(row.data(), row.size()), wanted) + ShiftCost >= plain) continue;
+        AppendMove(out, picture, y, x);
+        out += by > 0 ? "\x1b[@" : "\x1b[P";
+        std::copy(row.begin(), row.end(), shownRow);
+        return;
+    }
+}
+
 } // namespace
 
 void ForgetPicture(TerminalPicture& picture)
@@ -112,6 +164,8 @@ void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int c
     auto changed = [&](std::size_t cell) {
         return full || picture.cells[2 * cell] != cells[2 * cell] || picture.cells[2 * cell + 1] != cells[2 * cell + 1];
     };
+    if (!full)
+        for (int y = 0; y < rows; ++y) AppendRowShift(picture, cells, columns, y, out);
     std::vector<Run> runs;
     for (int y = 0; y < rows; ++y) {
         std::size_t rowStart = static_cast<std::size_t>(y) * columns;

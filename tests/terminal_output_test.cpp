@@ -150,3 +150,29 @@ TEST(TerminalOutput, TypingSendsTheCharacterAndTheColumnOnly)
     AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 2, 0, out);
     EXPECT_EQ(out, "y\x1b" "7\x1b[1;67H\x1b[30;47m3\x1b" "8") << "the next character: 21 bytes";
 }
+
+// A character typed or deleted inside a line moves the rest of the row: the
+// terminal shifts those cells itself instead of getting them again.
+TEST(TerminalOutput, RowsMovedByOneCellAreShiftedByTheTerminal)
+{
+    std::vector<std::uint8_t> cells = Blank(20, 2);
+    const std::string text = "int f(int x) { }";
+    for (std::size_t i = 0; i < text.size(); ++i) cells[2 * (20 + i)] = static_cast<std::uint8_t>(text[i]);
+    TerminalPicture picture;
+    std::string out;
+    AppendCellUpdate(picture, cells.data(), 20, 2, {}, out, 1, 0);
+    AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 0, 0, out);
+
+    std::vector<std::uint8_t> typed = cells;
+    const std::string inserted = "Xint f(int x) { }";
+    for (std::size_t i = 0; i < inserted.size(); ++i) typed[2 * (20 + i)] = static_cast<std::uint8_t>(inserted[i]);
+    out.clear();
+    AppendCellUpdate(picture, typed.data(), 20, 2, {}, out, 1, 1);
+    AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 1, 0, out);
+    EXPECT_EQ(out, "\x1b[@X");
+
+    out.clear();
+    AppendCellUpdate(picture, cells.data(), 20, 2, {}, out, 1, 0);
+    AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 0, 0, out);
+    EXPECT_EQ(out, "\x1b[G\x1b[P\x1b[20G \x1b[2H") << "deleted: the blank that comes in at the end is drawn";
+}
