@@ -2,7 +2,7 @@
 
 #include "editing/clipboard.h"
 #include "editing/edit_buffer.h"
-#include "editing/status_prompt.h"
+#include "dialogs/status_question.h"
 #include "platform/dos.h"
 #include "text/error_box.h"
 #include "text/long_names.h"

@@ -1,7 +1,7 @@
 #include "editing/goto_line.h"
 
 #include "editing/edit_buffer.h"
-#include "editing/status_prompt.h"
+#include "dialogs/status_question.h"
 #include "shell/editor.h"
 #include "text/line_store.h"
 #include "text/string_utils.h"

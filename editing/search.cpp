@@ -6,7 +6,7 @@
 #include "display/renderer.h"
 #include "editing/edit_buffer.h"
 #include "editing/selection.h"
-#include "editing/status_prompt.h"
+#include "dialogs/status_question.h"
 #include "shell/editor.h"
 #include "shell/main_loop.h"
 #include "text/line_store.h"

@@ -116,7 +116,7 @@ TEST(HelpViewer, HeaderAndSlashLinesAreNeverDrawn)
 {
     for (int topic = 0; topic < 16; ++topic) {
         RunKeys(std::vector{F1} + Downs(topic) + std::vector{Enter});
-        std::string name = TrimmedName(*HelpTopicAt(topic)).View().data();
+        std::string name(TrimmedName(*HelpTopicAt(topic)).View());
         ASSERT_EQ(ShownTitle(), TitleOf(name.c_str()));
         for (int row = 3; row < 25; ++row) {
             std::string text = ScriptRowText(row).substr(TextColumn);

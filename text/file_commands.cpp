@@ -1,12 +1,13 @@
 #include "text/file_commands.h"
 
 #include "console/text_screen.h"
-#include "dialogs/input_line.h"
 #include "dialogs/prompts.h"
+#include "dialogs/status_question.h"
 #include "display/renderer.h"
 #include "editing/edit_buffer.h"
 #include "text/edit_windows.h"
 #include "text/error_box.h"
+#include "text/load_notice.h"
 #include "text/string_utils.h"
 #include "text/text_file.h"
 
@@ -101,18 +102,10 @@ bool SaveWindow(Editor& editor, EditWindow& window)
     return true;
 }
 
-// Shows prompt and lets the user edit name after it until Enter or Esc; Tab and
-// Shift+Tab start the input again. True for Enter on a name that is not empty.
-bool AskForName(const Editor& editor, std::string_view prompt, String255& name)
+// Asks for a file name after prompt; true for Enter on a name that is not empty.
+bool AskForName(Editor& editor, std::string_view prompt, String255& name)
 {
-    ShowStatusText(editor, 0, prompt);
-    int column = static_cast<int>(prompt.size()) + 1;
-    std::uint16_t key;
-    do {
-        FlushScreen();
-        key = InputLine(column, 0, ConfigOf(editor).statusColour, name, NameFieldWidth, NameMaxLength);
-    } while (key != KeyEnter && key != KeyEsc);
-    return key == KeyEnter && !name.Empty();
+    return AskOnStatusRow(editor, prompt, name, NameFieldWidth, NameMaxLength) && !name.Empty();
 }
 
 enum class QuitStep { GoOn, Stop };
@@ -184,5 +177,6 @@ RedrawLevel CmdLoadFile(Editor& editor, KeyEvent&)
     std::uint16_t error = 0;
     OpenFileWindow(editor, name.View(), error);
     if (error != 0) ShowErrorBox(editor, static_cast<std::int16_t>(error));
+    ShowLoadNotice(editor);
     return FullScreen;
 }

@@ -17,10 +17,12 @@ struct ShortString {
     std::array<char, Capacity> chars;
 
     constexpr ShortString() : chars{} {}
-    // Texts longer than the capacity are cut on the right.
-    constexpr ShortString(std::string_view text) : chars{} { Assign(text); }
+    // Texts longer than the capacity are cut on the right. Bytes past the length
+    // are left as they are: they mean nothing, and zeroing them would cost more
+    // than the copy on every line read.
+    constexpr ShortString(std::string_view text) { Assign(text); }
     template <std::size_t Other>
-    constexpr ShortString(const ShortString<Other>& other) : chars{} { Assign(other.View()); }
+    constexpr ShortString(const ShortString<Other>& other) { Assign(other.View()); }
 
     constexpr void Assign(std::string_view text)
     {

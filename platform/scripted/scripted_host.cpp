@@ -47,6 +47,7 @@ void ScriptStart(int columns, int rows)
     keyWaits = 0;
     DosSetParameters({});
     HeapReset(0);
+    while (!TakePastedText().empty()) {}
 }
 
 void ScriptSetArguments(const std::vector<std::string>& words) { DosSetParameters(words); }

@@ -76,7 +76,7 @@ void AppendCursor(std::string& out)
 }
 
 // Video memory and the cursor as they stand, in one write.
-void Show(bool withCursor)
+void Show()
 {
     if (DosScreenInVideoMemory()) {
         ShowNormalScreen();
@@ -86,12 +86,19 @@ void Show(bool withCursor)
         ShowAlternateScreen();
         ForgetPicture(face.picture); // the alternate screen starts empty
     }
-    std::string out = "\x1b[?2026h"; // synchronized output where the terminal has it
+    BiosCursor cursor = BiosReadCursor(PeekBiosByte(BiosActivePage));
+    std::string out;
     AppendCellUpdate(face.picture, VideoMemory(), PeekBiosWord(BiosTextColumns),
-                     PeekBiosByte(BiosTextRowsMinusOne) + 1, Colours(), out);
-    if (withCursor || !face.picture.cursorKnown) AppendCursor(out);
-    out += "\x1b[?2026l";
-    if (out.size() > 16) WriteTerminal(out);
+                     PeekBiosByte(BiosTextRowsMinusOne) + 1, Colours(), out, cursor.row, cursor.column);
+    // The cursor goes with every frame, so a frame is whole in one write; after
+    // typing it already stands where the drawing ended.
+    AppendCursor(out);
+    if (out.empty()) return;
+    // A large frame is sent as one synchronized update where the terminal has
+    // them, so it never shows half drawn; small ones are not worth the bytes.
+    constexpr std::size_t LargeFrame = 1024;
+    if (out.size() > LargeFrame) out = "\x1b[?2026h" + out + "\x1b[?2026l";
+    WriteTerminal(out);
 }
 
 // The BIOS screen follows the terminal; cells keep their place where they fit.
@@ -212,7 +219,7 @@ void HostWaitForKey()
             face.repaintAtWait = false;
             ForgetPicture(face.picture);
         }
-        if (session.alternateShown || !DosScreenInVideoMemory()) Show(true);
+        if (session.alternateShown || !DosScreenInVideoMemory()) Show();
         ReadTerminal(Clock::duration::max());
     }
 }
@@ -224,14 +231,14 @@ void HostPollKeys()
     HandleSignals();
     ReadTerminal(Clock::duration::zero());
     MoveDecodedIntoBios();
-    if (session.alternateShown) Show(true);
+    if (session.alternateShown) Show();
 }
 
 void HostShowVideo()
 {
     Start();
     if (SessionEnding()) return;
-    Show(false);
+    Show();
 }
 
 std::uint16_t HostInjectedDosFailure(DosCall) { return 0; }

@@ -1,4 +1,4 @@
-#include "editing/status_prompt.h"
+#include "dialogs/status_question.h"
 
 #include "console/text_screen.h"
 #include "dialogs/input_line.h"

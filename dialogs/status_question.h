@@ -1,6 +1,6 @@
 // A text question on the status row: the prompt at column 0 of row 0 and an
-// input field right after it. Used by the clipboard-file, search and go-to-line
-// commands.
+// input field right after it. Used by the file, clipboard-file, search and
+// go-to-line commands.
 #pragma once
 
 #include "shell/editor.h"

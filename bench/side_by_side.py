@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""MIRO side by side with the editors users would pick instead.
+
+    python3 bench/side_by_side.py [--runs 3] [--editors miro,mg,...] [--workloads abcde]
+                                  [--miro build/miro] [--results bench/RESULTS.md]
+
+Runs every editor in its own 80x25 pty with an empty HOME (bench/ptyrun.py),
+drives each with its own keys (bench/editors.py) through the workloads
+  a. open a 7-line C file, wait for the screen, quit: peak resident memory;
+  b. open a 6 MB XML-like file of 150,000 lines, go to its end, quit;
+  c. open a 100 MB text file of 2,000,000 lines, go to its end, quit;
+  d. type 100 characters one by one into an empty line of a 200-line C file;
+  e. search for a string found only on the last line of the 100 MB file;
+interleaving the runs, and writes the tables into the results file.
+The peers come from bench/install-peers.sh; the files are generated into a
+temporary directory and removed afterwards.
+"""
+import argparse
+import shutil
+import sys
+import tempfile
+import time
+
+import drive
+import editors
+import report
+import testfiles
+
+WORKLOADS = {
+    "a": ("a. Open a 7-line C file, wait for the screen, quit", ["c7"],
+          [("peak", "peak resident memory", "MiB"), ("open", "spawn to file shown", "ms"),
+           ("cpu", "CPU of the run", "ms")]),
+    "b": ("b. Open a 6 MB XML-like file of 150,000 lines, go to its end, quit", ["xml"],
+          [("wall", "spawn to cursor at end", "ms"), ("cpu", "CPU of the run", "ms"),
+           ("peak", "peak resident memory", "MiB")]),
+    "c": ("c. Open a 100 MB text file of 2,000,000 lines, go to its end, quit", ["big"],
+          [("wall", "spawn to cursor at end", "ms"), ("cpu", "CPU of the run", "ms"),
+           ("peak", "peak resident memory", "MiB")]),
+    "d": ("d. Type 100 characters one by one into an empty line of a 200-line C file", ["c200"],
+          [("bytes", "bytes to the terminal per char", "B"), ("latency", "echo latency (median key)", "ms"),
+           ("latency_max", "slowest echo", "ms"), ("cpu", "CPU per char", "ms")]),
+    "e": ("e. Search for a string found only on the last line of the 100 MB file", ["big"],
+          [("search", "search text written to cursor on it", "ms"),
+           ("cpu", "CPU of the run", "ms"), ("peak", "peak resident memory", "MiB")]),
+}
+FILE_LINES = {"xml": 150_000, "big": 2_000_000}
+
+
+def run_open_quit(s, files):
+    s.wait_shown(testfiles.C_FIRST)
+    return {"open": s.open_s}
+
+
+def run_open_end(key):
+    def run(s, files):
+        s.wait_shown(testfiles.FIRST_MARK, 300)
+        to_end = s.go_end(FILE_LINES[key], 300)
+        return {"wall": s.open_s + to_end}
+    return run
+
+
+def run_typing(s, files):
+    s.wait_shown(testfiles.C_FIRST)
+    for _ in range(testfiles.TYPE_LINE - 1):
+        s.press(["down"])
+        s.editor.settle(0.03, 5)
+    s.begin_insert()
+    text = drive.typing_text(100)
+    costs = s.key_costs(list(text), drive.typed_echo(text))
+    missed = sum(1 for c in costs if not c["echoed"])
+    if missed:
+        raise drive.BenchError(f"{s.name}: {missed} of 100 characters never echoed\n{s.editor.screen.text()}")
+    latencies = sorted(c["latency"] for c in costs)
+    return {"bytes": sum(c["bytes"] for c in costs) / len(costs),
+            "cpu": sum(c["cpu"] for c in costs) / len(costs),
+            "latency": latencies[len(latencies) // 2], "latency_max": latencies[-1]}
+
+
+def run_search(s, files):
+    s.wait_shown(testfiles.FIRST_MARK, 300)
+    return {"search": s.search(testfiles.NEEDLE, testfiles.LAST_MARK, FILE_LINES["big"], 600)}
+
+
+RUNNERS = {"a": run_open_quit, "b": run_open_end("xml"), "c": run_open_end("big"),
+           "d": run_typing, "e": run_search}
+
+
+def one_run(workload, name, path, miro):
+    """One editor through one workload; the figures, or raises BenchError."""
+    extra = editors.spec(name, miro)["search_args"] if workload == "e" else []
+    s = drive.Session(name, path, miro, extra)
+    try:
+        figures = RUNNERS[workload](s, path)
+        if not s.quit():
+            raise drive.BenchError(f"{name}: did not quit\n{s.editor.screen.text()}")
+        figures.setdefault("peak", s.editor.peak_rss_kib)
+        if workload != "d":
+            figures["cpu"] = s.editor.total_cpu_s
+        return figures
+    finally:
+        s.close()
+
+
+def miro_runs(miro, directory):
+    """True if MIRO shows a file and quits in its terminal face."""
+    path = testfiles.make(directory, ["c7"])["c7"]
+    try:
+        one_run("a", "miro", path, miro)
+        return True
+    except (drive.BenchError, OSError) as error:
+        print(f"miro left out: {str(error).splitlines()[0]}", file=sys.stderr)
+        return False
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[1])
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--editors", default=",".join(editors.EDITORS))
+    parser.add_argument("--workloads", default="abcde")
+    parser.add_argument("--miro", default=editors.DEFAULT_MIRO)
+    parser.add_argument("--results", default=f"{editors.HERE}/RESULTS.md",
+                        help="file to write the tables into ('-': print only)")
+    args = parser.parse_args()
+
+    directory = tempfile.mkdtemp(prefix="bench-files-")
+    try:
+        names = [n for n in args.editors.split(",") if n]
+        notes = []
+        for n in list(names):
+            if not editors.available(n, args.miro) or (n == "miro" and not miro_runs(args.miro, directory)):
+                names.remove(n)
+                notes.append(f"Left out: {n} ({'cannot run its editor yet' if n == 'miro' else 'not installed'}).")
+        sections = []
+        for w in args.workloads:
+            title, needs, metrics = WORKLOADS[w]
+            path = testfiles.make(directory, needs)[needs[0]]
+            results = {key: {n: [] for n in names} for key, _, _ in metrics}
+            failures = []
+            for r in range(args.runs):
+                order = names[r % len(names):] + names[:r % len(names)]
+                for n in order:
+                    started = time.perf_counter()
+                    try:
+                        figures = one_run(w, n, path, args.miro)
+                    except drive.BenchError as error:
+                        failures.append(f"{n} run {r + 1}: {str(error).splitlines()[0]}")
+                        figures = {}
+                    for key in results:
+                        results[key][n].append(figures.get(key))
+                    print(f"{w} run {r + 1} {n:7} {time.perf_counter() - started:6.1f} s "
+                          + " ".join(f"{k}={v:.4g}" for k, v in figures.items() if v is not None),
+                          file=sys.stderr, flush=True)
+            text = f"### {title}\n\n" + report.table(metrics, results, names)
+            if failures:
+                text += "\n\nFailed runs: " + "; ".join(failures) + "."
+            sections.append(text)
+            print(text + "\n", flush=True)
+        notes.append("Keys: miro Ctrl+End, Ctrl+F text Enter Enter, Esc; mg M->, M-s, C-x C-c; "
+                     "ne Esc-e, Ctrl+F, Ctrl+Q; nano M-/, Ctrl+W, Ctrl+X; vim -u NONE -i NONE G, /, :q!; "
+                     "joe ^KV, ^KF, ^C; mcedit Ctrl+End, F7, F10; micro Ctrl+End, Ctrl+F, Ctrl+Q; "
+                     "kak ge, /, :q!. Questions on quitting are answered 'no' (nothing is saved); "
+                     "mcedit's \"too large\" warning on opening the 100 MB file is answered 'yes'.")
+        notes.append("Search (e): the prompt is opened first, then the text and Enter are written at once; "
+                     "kak searches while the text arrives, micro runs with -incsearch false (with its "
+                     "default, incremental search, each typed prefix scans the whole 100 MB file).")
+        notes.append("Memory is VmHWM of the editor's process read just before it is told to quit; "
+                     "CPU is user+system time of the reaped process (with any children it waited for); "
+                     "CPU per char (d) is the run time of the editor's threads across the key.")
+        body = "## Side by side with the peers (bench/side_by_side.py)\n\n" + \
+            report.header(names, args.miro, args.runs, notes) + "\n\n" + "\n\n".join(sections)
+        if args.results != "-":
+            report.write_section(args.results, "side_by_side", body)
+    finally:
+        shutil.rmtree(directory, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
