@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -172,6 +175,37 @@ bool PtyTerminal::WaitUntil(const std::function<bool()>& condition, int timeoutM
 bool PtyTerminal::WaitForText(std::string_view utf8, int timeoutMilliseconds)
 {
     return WaitUntil([&] { return ScreenText().find(utf8) != std::string::npos; }, timeoutMilliseconds);
+}
+
+bool PtyTerminal::SessionSleeps() const
+{
+    // forkpty made the program a session leader: its session id is its pid.
+    bool any = false;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream file(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(file, stat)) continue;
+        std::size_t end = stat.rfind(')'); // the command name may hold blanks
+        if (end == std::string::npos) continue;
+        std::istringstream fields(stat.substr(end + 2));
+        char state = 0;
+        long parent = 0, group = 0, session = 0;
+        fields >> state >> parent >> group >> session;
+        if (session != pid) continue;
+        if (state != 'S') return false;
+        any = true;
+    }
+    return any;
+}
+
+bool PtyTerminal::WaitUntilIdle(int timeoutMilliseconds)
+{
+    return WaitUntil(
+        [&] {
+            pollfd in{master, POLLIN, 0};
+            return poll(&in, 1, 0) == 0 && SessionSleeps();
+        },
+        timeoutMilliseconds);
 }
 
 char32_t PtyTerminal::GlyphAt(int row, int column) const
