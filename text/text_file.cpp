@@ -84,10 +84,12 @@ void EndLine(TextReader& reader, const char* piece, std::size_t size)
     reader.length = 0;
 }
 
-constexpr std::size_t ScanBytes = 64; // bytes per word of SpecialBits
+constexpr std::size_t ScanBytes = 64; // bytes per word of EventBits
 
-// Bit i is set where at[i] is LF, CR or TAB, for the 64 bytes from at.
-std::uint64_t SpecialBits(const char* at)
+// The bytes the reader must act on, for the 64 bytes from at: bit i is set where
+// at[i] is LF, TAB or a CR that no LF follows. The CR of a CR LF is left to
+// the LF; at[64] is read for it.
+std::uint64_t EventBits(const char* at)
 {
 #ifdef __SSE2__
     const __m128i lf = _mm_set1_epi8('\n');
@@ -96,53 +98,49 @@ std::uint64_t SpecialBits(const char* at)
     std::uint64_t bits = 0;
     for (unsigned i = 0; i < ScanBytes / 16; ++i) {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
-        __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)),
-                                    _mm_cmpeq_epi8(bytes, tab));
+        __m128i following = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i + 1));
+        __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(following, lf), _mm_cmpeq_epi8(bytes, cr));
+        __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, tab)), loneCr);
         bits |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(hits))) << (16 * i);
     }
     return bits;
 #else
     std::uint64_t bits = 0;
     for (unsigned i = 0; i < ScanBytes; ++i)
-        if (at[i] == '\n' || at[i] == '\r' || at[i] == '\t') bits |= std::uint64_t(1) << i;
+        if (at[i] == '\n' || at[i] == '\t' || (at[i] == '\r' && at[i + 1] != '\n')) bits |= std::uint64_t(1) << i;
     return bits;
 #endif
 }
 
-// Takes the piece block[from..at), which holds no special byte, and the special
-// byte at at (a CR LF as one line end); returns where the next piece starts.
-std::size_t TakeSpecial(TextReader& reader, const char* block, std::size_t size, std::size_t from, std::size_t at)
+// Takes the piece block[from..at) and the byte at at that EventBits marked;
+// the piece holds no byte it marks, but ends with the CR of a CR LF.
+void TakeEvent(TextReader& reader, const char* block, std::size_t from, std::size_t at)
 {
-    std::size_t next = at + 1;
-    bool lineEnd = block[at] == '\n';
-    if (block[at] == '\r' && next < size && block[next] == '\n') {
-        lineEnd = true;
-        ++next;
-    }
-    if (lineEnd) {
-        EndLine(reader, block + from, at - from);
-        return next;
+    if (block[at] == '\n') {
+        EndLine(reader, block + from, at > from && block[at - 1] == '\r' ? at - 1 - from : at - from);
+        return;
     }
     AppendCopy(reader, block + from, at - from);
-    if (block[at] == '\t') {
+    if (block[at] == '	') {
         AppendTab(reader);
         ++reader.notes.tabsExpanded;
     }
-    return next;
 }
 
 // Reads a block of size bytes; the buffer block points into holds a whole
-// number of 64-byte words, so the scan may look past size.
+// number of 64-byte words and one byte more, 0 at block[size], so the scan may
+// look past size and no LF seems to follow the block.
 void ReadBlock(TextReader& reader, const char* block, std::size_t size)
 {
     reader.notes.nulBytes += static_cast<std::int32_t>(std::count(block, block + size, '\0'));
     std::size_t from = 0; // the start of the piece not yet taken
     for (std::size_t word = 0; word < size; word += ScanBytes) {
-        std::uint64_t bits = SpecialBits(block + word);
+        std::uint64_t bits = EventBits(block + word);
         if (size - word < ScanBytes) bits &= (std::uint64_t(1) << (size - word)) - 1;
         for (; bits; bits &= bits - 1) {
             std::size_t at = word + static_cast<std::size_t>(std::countr_zero(bits));
-            if (at >= from) from = TakeSpecial(reader, block, size, from, at); // else the LF of a CR LF taken
+            TakeEvent(reader, block, from, at);
+            from = at + 1;
         }
     }
     AppendCopy(reader, block + from, size - from);
@@ -160,11 +158,12 @@ void ReleaseList(LineHandle first)
 std::uint16_t ReadAll(std::uint16_t handle, TextReader& reader)
 {
     static_assert(BlockBytes % ScanBytes == 0);
-    std::array<char, BlockBytes> block{};
+    std::array<char, BlockBytes + 1> block{};
     for (;;) {
         std::uint16_t bytesRead = 0;
         if (std::uint16_t code = DosReadFile(handle, block.data(), BlockBytes, bytesRead)) return code;
         if (bytesRead == 0) break;
+        block[bytesRead] = 0;
         ReadBlock(reader, block.data(), bytesRead);
         if (reader.outOfMemory) return HeapOverflowError;
     }
