@@ -1,7 +1,8 @@
 // Loads arbitrary bytes as a text file and checks the list: every line at most
 // 255 characters with room CapacityFor its length, links agreeing both ways, as
-// many lines as LF bytes plus one, no CR anywhere, and the heap holding exactly
-// the records. The first input byte picks tabSize (-2..13), the rest is the file.
+// many lines as LF bytes plus one, no CR anywhere, the heap holding exactly the
+// records, and the load's notes counting what it changed. The first input byte
+// picks tabSize (-2..13), the rest is the file.
 #include "platform/heap.h"
 #include "platform/scripted/scripted.h"
 #include "text/line_list.h"
@@ -72,5 +73,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(lines == 1 + static_cast<std::size_t>(std::count(data + 1, data + size, '\n')));
     Check(LineRenumber(first) == static_cast<std::int32_t>(lines));
     Check(HeapBytesInUse() == bytes);
+
+    // The notes count what the load changed: lines longer than 255 characters
+    // after TAB expansion and without CR, the TABs, the NULs.
+    const TextLoadNotes notes = LastTextLoadNotes();
+    std::int32_t longLines = 0;
+    std::size_t length = 0;
+    for (const std::uint8_t* b = data + 1; b <= data + size; ++b) {
+        if (b == data + size || *b == '\n') {
+            longLines += length > 255;
+            length = 0;
+        } else if (*b == '\t') {
+            length += tabSize < 1 ? 0 : std::size_t(tabSize);
+        } else if (*b != '\r') {
+            ++length;
+        }
+    }
+    Check(notes.linesCut == longLines);
+    Check(notes.tabsExpanded == std::count(data + 1, data + size, '\t'));
+    Check(notes.nulBytes == std::count(data + 1, data + size, '\0'));
     return 0;
 }

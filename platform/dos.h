@@ -21,7 +21,9 @@ std::uint16_t DosCreateFile(std::string_view name, std::uint16_t& handle);
 // Function 3Fh: reads up to count bytes; bytesRead 0 means the end of the file.
 std::uint16_t DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t count, std::uint16_t& bytesRead);
 // Function 40h: writes count bytes; a count of 0 cuts the file at the current position.
-// A short write (a full disk) is an error 101.
+// A short write (a full disk) is an error 101. The bytes are gathered and reach
+// the host in larger runs, so a failure may come back from the handle's next
+// write, commit (68h) or close instead; every other file service sends them first.
 std::uint16_t DosWriteFile(std::uint16_t handle, const void* buffer, std::uint16_t count,
                            std::uint16_t& bytesWritten);
 // Function 3Eh.
@@ -54,6 +56,11 @@ bool DosLongNamesProbe();
 // Function 7160h, CX = 0001h: the short path of an existing file into a 256-byte
 // buffer (NUL-terminated); false (carry set) for a name that does not exist.
 bool DosShortPathName(std::string_view name, char (&result)[256]);
+
+// The user's home directory as the host names it (HOME), without a separator
+// added; empty when there is none. DOS has no such thing: it stands for the last
+// place a program can write to when every other directory refuses.
+std::string_view DosHomeDirectory();
 
 // Function 40h on handle 1: standard output, which may be redirected.
 void DosWriteStandardOutput(std::string_view text);

@@ -2,6 +2,8 @@
 #include "platform/dos.h"
 #include "platform/host.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace {
 
@@ -63,11 +66,84 @@ int OpenFlags(std::uint8_t access)
     }
 }
 
+// Write-behind, as a disk cache does it: the blocks written to a handle are
+// gathered and given to the host in page-aligned runs of WriteBehindBytes, so a
+// file costs few host writes whatever size its blocks are. Every other file
+// service sends the gathered bytes first, so nothing sees the file without them.
+// A late write that fails is reported by the next write, commit or close of its
+// handle.
+constexpr std::size_t WriteBehindBytes = std::size_t(1) << 16;
+
+struct WriteBehind {
+    int handle = -1; // whose bytes are gathered
+    std::size_t used = 0;
+    std::array<char, WriteBehindBytes> bytes;
+};
+
+WriteBehind gathered;
+std::unordered_map<int, std::uint16_t> lateErrors; // handle -> the DOS code of a failed late write
+
+void SendGathered()
+{
+    std::size_t done = 0;
+    while (done < gathered.used) {
+        ssize_t n = write(gathered.handle, gathered.bytes.data() + done, gathered.used - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            lateErrors.emplace(gathered.handle, n < 0 ? DosCodeOf(errno, "", 101) : 101);
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    gathered.used = 0;
+}
+
+// The failure of a late write to handle, forgotten once told; 0 for none.
+std::uint16_t TakeLateError(int handle)
+{
+    if (lateErrors.empty()) return 0;
+    auto found = lateErrors.find(handle);
+    if (found == lateErrors.end()) return 0;
+    std::uint16_t code = found->second;
+    lateErrors.erase(found);
+    return code;
+}
+
+// Sends what is gathered for handle, and the failure of that or an earlier late write.
+std::uint16_t SendAndTakeError(int handle)
+{
+    if (gathered.handle == handle) SendGathered();
+    return TakeLateError(handle);
+}
+
+// Gathers count bytes for handle; a handle that cannot be written at all (not
+// open, or open for reading only) fails at once with the DOS code of that.
+std::uint16_t Gather(int handle, const char* bytes, std::size_t count)
+{
+    if (gathered.handle != handle) {
+        int flags = fcntl(handle, F_GETFL);
+        if (flags < 0) return DosCodeOf(errno, "", 101);
+        if ((flags & O_ACCMODE) == O_RDONLY) return DosCodeOf(EBADF, "", 101);
+        SendGathered();
+        gathered.handle = handle;
+    }
+    while (count > 0) {
+        std::size_t part = std::min(count, WriteBehindBytes - gathered.used);
+        std::memcpy(gathered.bytes.data() + gathered.used, bytes, part);
+        gathered.used += part;
+        bytes += part;
+        count -= part;
+        if (gathered.used == WriteBehindBytes) SendGathered();
+    }
+    return 0;
+}
+
 } // namespace
 
 std::uint16_t DosOpenFile(std::string_view name, std::uint8_t access, std::uint16_t& handle)
 {
     handle = 0;
+    SendGathered();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Open)) return failure;
     if ((access & 3) == 3) return 12;
     std::string path = AsciizName(name);
@@ -82,6 +158,7 @@ std::uint16_t DosOpenFile(std::string_view name, std::uint8_t access, std::uint1
 std::uint16_t DosCreateFile(std::string_view name, std::uint16_t& handle)
 {
     handle = 0;
+    SendGathered();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Create)) return failure;
     std::string path = AsciizName(name);
     if (path.empty()) return 3;
@@ -95,6 +172,7 @@ std::uint16_t DosCreateFile(std::string_view name, std::uint16_t& handle)
 std::uint16_t DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t count, std::uint16_t& bytesRead)
 {
     bytesRead = 0;
+    SendGathered();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Read)) return failure;
     ssize_t n;
     do n = read(handle, buffer, count);
@@ -110,29 +188,28 @@ std::uint16_t DosWriteFile(std::uint16_t handle, const void* buffer, std::uint16
     bytesWritten = 0;
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Write)) return failure;
     if (count == 0) {
+        if (std::uint16_t late = SendAndTakeError(handle)) return late;
         off_t at = lseek(handle, 0, SEEK_CUR);
         if (at < 0 || ftruncate(handle, at) != 0) return DosCodeOf(errno, "", 101);
         return 0;
     }
-    const auto* bytes = static_cast<const char*>(buffer);
-    while (bytesWritten < count) {
-        ssize_t n = write(handle, bytes + bytesWritten, count - bytesWritten);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return DosCodeOf(errno, "", 101);
-        if (n == 0) return 101;
-        bytesWritten = static_cast<std::uint16_t>(bytesWritten + n);
-    }
+    if (std::uint16_t late = TakeLateError(handle)) return late;
+    if (std::uint16_t refused = Gather(handle, static_cast<const char*>(buffer), count)) return refused;
+    if (std::uint16_t late = TakeLateError(handle)) return late;
+    bytesWritten = count;
     return 0;
 }
 
 std::uint16_t DosCloseFile(std::uint16_t handle)
 {
+    std::uint16_t late = SendAndTakeError(handle);
+    if (gathered.handle == handle) gathered.handle = -1;
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Close)) {
         close(handle);
         return failure;
     }
     if (close(handle) != 0) return DosCodeOf(errno, "", 101);
-    return 0;
+    return late;
 }
 
 namespace {
@@ -212,6 +289,7 @@ std::uint16_t DosCreateTempFile(std::string_view directory, char (&name)[256], s
 {
     handle = 0;
     name[0] = '\0';
+    SendGathered();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Create)) return failure;
     std::string folder = AsciizName(directory);
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') return 3;
@@ -231,12 +309,14 @@ std::uint16_t DosCreateTempFile(std::string_view directory, char (&name)[256], s
 std::uint16_t DosCommitFile(std::uint16_t handle)
 {
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Commit)) return failure;
+    if (std::uint16_t late = SendAndTakeError(handle)) return late;
     if (fsync(handle) != 0 && errno != EINVAL) return DosCodeOf(errno, "", 101);
     return 0;
 }
 
 std::uint16_t DosDeleteFile(std::string_view name)
 {
+    SendGathered();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Delete)) return failure;
     std::string path = AsciizName(name);
     if (path.empty()) return 2;
@@ -246,6 +326,7 @@ std::uint16_t DosDeleteFile(std::string_view name)
 
 std::uint16_t DosRenameFile(std::string_view oldName, std::string_view newName)
 {
+    SendGathered();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Rename)) return failure;
     std::string from = AsciizName(oldName);
     std::string to = AsciizName(newName);
@@ -262,6 +343,7 @@ std::uint16_t DosRenameFile(std::string_view oldName, std::string_view newName)
 
 std::uint16_t DosReplaceFile(std::string_view temporary, std::string_view target)
 {
+    SendGathered();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Rename)) return failure;
     std::string temp = AsciizName(temporary);
     std::string path = AsciizName(target);

@@ -1,7 +1,8 @@
-// The long-file-name service, standard output and the command tail.
+// The long-file-name service, the home directory, standard output and the command tail.
 #include "platform/dos.h"
 #include "platform/host.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -26,6 +27,12 @@ bool DosShortPathName(std::string_view name, char (&result)[256])
     if (path.empty() || path.size() > 255 || stat(path.c_str(), &info) != 0) return false;
     std::memcpy(result, path.c_str(), path.size() + 1);
     return true;
+}
+
+std::string_view DosHomeDirectory()
+{
+    const char* home = std::getenv("HOME");
+    return home ? std::string_view(home) : std::string_view();
 }
 
 void DosWriteStandardOutput(std::string_view text)

@@ -1,44 +1,31 @@
 #include "platform/heap.h"
 
+#include <algorithm>
 #include <cstring>
 #include <sys/mman.h>
 #include <unordered_map>
 #include <vector>
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MIRO_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define MIRO_ASAN 1
-#endif
-#ifdef MIRO_ASAN
-#include <sanitizer/asan_interface.h>
-#define POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
-#define UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
-#else
-#define POISON(p, n) ((void)(p), (void)(n))
-#define UNPOISON(p, n) ((void)(p), (void)(n))
-#endif
-
 namespace heap_detail {
 std::uint8_t* chunkBase[1u << (32 - OffsetBits)];
-}
+HeapHandle freeList[HeapLargestBlock / 8 + 1];
+FastState fast;
+} // namespace heap_detail
 
 namespace {
 
-using heap_detail::chunkBase;
-using heap_detail::OffsetBits;
+using namespace heap_detail;
 
 constexpr std::uint32_t ChunkBytes = 1u << HeapChunkShift;
 constexpr std::uint32_t MaxChunks = (1u << (32 - OffsetBits)) - 1; // index 0 is never used
-constexpr std::uint32_t SizeClasses = ChunkBytes / 8 + 1;
 
-// Chunks are cut from regions of this many, mapped at once. Regions after the
-// first are backed by huge pages where the host offers them, so a large file
-// costs few page faults while a small one does not pay for a 2 MiB page.
+// Chunks are cut from regions of this many, mapped at once and aligned to a
+// huge page. Regions are backed by huge pages where the host offers them, all
+// but the first two chunks of the first region: a large file then costs few
+// page faults and TLB misses, while a small one does not pay for a 2 MiB page.
 constexpr std::uint32_t ChunksPerRegion = 32;
+constexpr std::size_t HugePageBytes = std::size_t(2) << 20;
+constexpr std::size_t SmallPagedBytes = 2 * std::size_t(ChunkBytes); // at the start of the first region
 
 struct Region {
     void* base;
@@ -46,10 +33,9 @@ struct Region {
 };
 
 struct HeapState {
-    std::uint32_t chunkCount = 0;   // chunks 1..chunkCount exist
-    std::uint32_t carvedInLast = 0; // bytes of the last chunk handed out so far
-    std::uint64_t bytesHeld = 0;    // bytes carved from chunks: in use or on a free list
-    std::uint64_t bytesInUse = 0;
+    std::uint32_t chunkCount = 0;  // chunks 1..chunkCount exist
+    std::uint32_t windowEnd = 0;   // where the window ends in the last chunk
+    std::uint64_t heldToWindowEnd = 0; // bytes carved from chunks (in use or on a free list), the window counted whole
     std::uint64_t limit = 0;
     std::unordered_map<std::uintptr_t, std::uint32_t> chunkIndex; // chunk base -> index
     std::vector<Region> regions;
@@ -58,40 +44,38 @@ struct HeapState {
 };
 
 HeapState state;
-HeapHandle freeList[SizeClasses]; // head of the free blocks of each size / 8
 
 HeapHandle HandleAt(std::uint32_t chunk, std::uint32_t offset) { return (chunk << OffsetBits) | (offset >> 3); }
 
-void PushFree(HeapHandle block, std::uint32_t size)
+// Bytes carved from the last chunk so far, and from all chunks.
+std::uint32_t CarvedInLast() { return state.windowEnd - fast.windowBytes; }
+std::uint64_t BytesHeld() { return state.heldToWindowEnd - fast.windowBytes; }
+
+// Makes the rest of the last chunk from offset carved the window, up to the limit.
+void OpenWindow(std::uint32_t carved)
 {
-    std::uint8_t* p = HeapAddress(block);
-    std::memcpy(p, &freeList[size / 8], sizeof(HeapHandle));
-    freeList[size / 8] = block;
-    POISON(p, size);
+    const std::uint64_t held = BytesHeld();
+    std::uint64_t room = ChunkBytes - carved;
+    if (state.limit) room = std::min<std::uint64_t>(room, state.limit > held ? state.limit - held : 0);
+    fast.windowNext = HandleAt(state.chunkCount, carved);
+    fast.windowBytes = static_cast<std::uint32_t>(room);
+    state.windowEnd = carved + fast.windowBytes;
+    state.heldToWindowEnd = held + fast.windowBytes;
 }
 
-HeapHandle PopFree(std::uint32_t size)
-{
-    HeapHandle block = freeList[size / 8];
-    if (!block) return 0;
-    std::uint8_t* p = HeapAddress(block);
-    UNPOISON(p, size);
-    std::memcpy(&freeList[size / 8], p, sizeof(HeapHandle));
-    return block;
-}
-
-// Maps a new region aligned to a chunk (and to a huge page).
+// Maps a new region.
 bool MapRegion()
 {
-    std::size_t bytes = std::size_t(ChunksPerRegion + 1) * ChunkBytes;
+    const std::size_t used = std::size_t(ChunksPerRegion) * ChunkBytes;
+    const std::size_t bytes = used + HugePageBytes; // room to align the start
     void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapped == MAP_FAILED) return false;
     auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    std::uintptr_t aligned = (start + ChunkBytes - 1) & ~std::uintptr_t(ChunkBytes - 1);
-    if (!state.regions.empty())
-        madvise(reinterpret_cast<void*>(aligned), std::size_t(ChunksPerRegion) * ChunkBytes, MADV_HUGEPAGE);
+    auto* aligned = reinterpret_cast<std::uint8_t*>((start + HugePageBytes - 1) & ~std::uintptr_t(HugePageBytes - 1));
+    const std::size_t smallPaged = state.regions.empty() ? SmallPagedBytes : 0;
+    madvise(aligned + smallPaged, used - smallPaged, MADV_HUGEPAGE);
     state.regions.push_back({mapped, bytes});
-    state.nextChunk = reinterpret_cast<std::uint8_t*>(aligned);
+    state.nextChunk = aligned;
     state.chunksLeftInRegion = ChunksPerRegion;
     return true;
 }
@@ -105,57 +89,42 @@ std::uint8_t* TakeChunk()
     return chunk;
 }
 
+// Starts a new chunk; the unused tail of the previous one becomes a free block.
 bool AddChunk()
 {
     if (state.chunkCount == MaxChunks) return false;
     std::uint8_t* base = TakeChunk();
     if (!base) return false;
-    POISON(base, ChunkBytes);
-    // The unused tail of the previous chunk becomes a free block of its size.
-    if (state.chunkCount && state.carvedInLast < ChunkBytes) {
-        std::uint32_t tail = ChunkBytes - state.carvedInLast;
-        std::uint8_t* p = chunkBase[state.chunkCount] + state.carvedInLast;
-        UNPOISON(p, tail);
-        PushFree(HandleAt(state.chunkCount, state.carvedInLast), tail);
+    Poison(base, ChunkBytes);
+    const std::uint32_t carved = CarvedInLast();
+    if (state.chunkCount && carved < ChunkBytes) {
+        std::uint32_t tail = ChunkBytes - carved;
+        Unpoison(chunkBase[state.chunkCount] + carved, tail);
+        HeapRelease(HandleAt(state.chunkCount, carved), tail);
+        fast.bytesInUse += tail; // the tail was never handed out
     }
+    state.heldToWindowEnd = BytesHeld(); // the old window closes
+    fast.windowBytes = 0;
     ++state.chunkCount;
     chunkBase[state.chunkCount] = base;
     state.chunkIndex[reinterpret_cast<std::uintptr_t>(base)] = state.chunkCount;
-    state.carvedInLast = 0;
+    state.windowEnd = 0;
     return true;
-}
-
-HeapHandle Carve(std::uint32_t size)
-{
-    if (state.limit && state.bytesHeld + size > state.limit) return 0;
-    if (state.chunkCount == 0 || ChunkBytes - state.carvedInLast < size) {
-        if (!AddChunk()) return 0;
-    }
-    HeapHandle block = HandleAt(state.chunkCount, state.carvedInLast);
-    state.carvedInLast += size;
-    state.bytesHeld += size;
-    UNPOISON(HeapAddress(block), size);
-    return block;
 }
 
 } // namespace
 
-HeapHandle HeapAllocate(std::uint32_t bytes)
+HeapHandle heap_detail::AllocateSlow(std::uint32_t size)
 {
-    std::uint32_t size = HeapBlockSize(bytes ? bytes : 1);
-    if (bytes > HeapLargestBlock) return 0;
-    HeapHandle block = PopFree(size);
-    if (!block) block = Carve(size);
-    if (block) state.bytesInUse += size;
+    if (state.limit && BytesHeld() + size > state.limit) return 0;
+    // Within the limit, so the window was short because the chunk is full.
+    if (!AddChunk()) return 0;
+    OpenWindow(0);
+    HeapHandle block = fast.windowNext;
+    fast.windowNext += size / 8;
+    fast.windowBytes -= size;
+    Unpoison(HeapAddress(block), size);
     return block;
-}
-
-void HeapRelease(HeapHandle block, std::uint32_t bytes)
-{
-    if (!block) return;
-    std::uint32_t size = HeapBlockSize(bytes ? bytes : 1);
-    state.bytesInUse -= size;
-    PushFree(block, size);
 }
 
 HeapHandle HeapHandleOf(const void* address)
@@ -167,16 +136,15 @@ HeapHandle HeapHandleOf(const void* address)
     return HandleAt(found->second, static_cast<std::uint32_t>(p - base));
 }
 
-std::uint64_t HeapBytesInUse() { return state.bytesInUse; }
-
 void HeapReset(std::uint64_t limitBytes)
 {
     for (std::uint32_t i = 1; i <= state.chunkCount; ++i) {
-        UNPOISON(chunkBase[i], ChunkBytes);
+        Unpoison(chunkBase[i], ChunkBytes);
         chunkBase[i] = nullptr;
     }
     for (const Region& region : state.regions) munmap(region.base, region.bytes);
     state = HeapState{};
     state.limit = limitBytes;
+    fast = FastState{};
     std::memset(freeList, 0, sizeof freeList);
 }

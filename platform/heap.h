@@ -21,6 +21,7 @@
 // Sanitizer builds poison free blocks, so a use of a released record is reported.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 
@@ -32,14 +33,43 @@ inline constexpr std::uint32_t HeapLargestBlock = 1u << HeapChunkShift;
 // Rounds a size up to the multiple of 8 that a block of that size occupies.
 constexpr std::uint32_t HeapBlockSize(std::uint32_t bytes) { return (bytes + 7) & ~7u; }
 
-HeapHandle HeapAllocate(std::uint32_t bytes);
-// Releases a block; bytes must be the size it was allocated with. 0 does nothing.
-void HeapRelease(HeapHandle block, std::uint32_t bytes);
-
+// What allocating and releasing touch, open to the inline routines below; the
+// rest of the heap lives in heap.cpp.
 namespace heap_detail {
 inline constexpr std::uint32_t OffsetBits = HeapChunkShift - 3; // offsets count 8-byte units
 extern std::uint8_t* chunkBase[1u << (32 - OffsetBits)];
-}
+extern HeapHandle freeList[HeapLargestBlock / 8 + 1]; // head of the free blocks of each size / 8
+
+// The window is the part of the newest chunk not yet carved, cut short where
+// carving more would pass the heap's limit.
+struct FastState {
+    HeapHandle windowNext = 0;     // the block the window hands out next
+    std::uint32_t windowBytes = 0; // bytes left in the window
+    std::uint64_t bytesInUse = 0;
+};
+extern FastState fast;
+
+// A block of size (a multiple of 8, at most HeapLargestBlock) when neither a
+// free block nor the window has one: carved from a new chunk, or 0.
+HeapHandle AllocateSlow(std::uint32_t size);
+
+#if defined(__SANITIZE_ADDRESS__)
+#define MIRO_HEAP_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MIRO_HEAP_POISONS 1
+#endif
+#endif
+#ifdef MIRO_HEAP_POISONS
+extern "C" void __asan_poison_memory_region(void const volatile* address, std::size_t size);
+extern "C" void __asan_unpoison_memory_region(void const volatile* address, std::size_t size);
+inline void Poison(const void* p, std::size_t n) { __asan_poison_memory_region(p, n); }
+inline void Unpoison(const void* p, std::size_t n) { __asan_unpoison_memory_region(p, n); }
+#else
+inline void Poison(const void*, std::size_t) {}
+inline void Unpoison(const void*, std::size_t) {}
+#endif
+} // namespace heap_detail
 
 // The address of a block; the handle must name an allocated block.
 inline std::uint8_t* HeapAddress(HeapHandle block)
@@ -47,6 +77,47 @@ inline std::uint8_t* HeapAddress(HeapHandle block)
     using namespace heap_detail;
     return chunkBase[block >> OffsetBits] + (std::uintptr_t(block & ((1u << OffsetBits) - 1)) << 3);
 }
+
+// A block of bytes rounded up to a multiple of 8: the free block of that size
+// released last, else one carved from the newest chunk. Inline, as a file load
+// takes one per line. 0 on exhaustion.
+inline HeapHandle HeapAllocate(std::uint32_t bytes)
+{
+    using namespace heap_detail;
+    if (bytes > HeapLargestBlock) return 0;
+    const std::uint32_t size = HeapBlockSize(bytes ? bytes : 1);
+    HeapHandle& head = freeList[size / 8];
+    HeapHandle block = head;
+    if (block) {
+        std::uint8_t* p = HeapAddress(block);
+        Unpoison(p, size);
+        __builtin_memcpy(&head, p, sizeof(HeapHandle));
+        if (head) __builtin_prefetch(HeapAddress(head), 1); // the next block of the size, wanted soon
+    } else if (size <= fast.windowBytes) {
+        block = fast.windowNext;
+        fast.windowNext += size / 8;
+        fast.windowBytes -= size;
+        Unpoison(HeapAddress(block), size);
+    } else if (!(block = AllocateSlow(size))) {
+        return 0;
+    }
+    fast.bytesInUse += size;
+    return block;
+}
+
+// Releases a block; bytes must be the size it was allocated with. 0 does nothing.
+inline void HeapRelease(HeapHandle block, std::uint32_t bytes)
+{
+    using namespace heap_detail;
+    if (!block) return;
+    const std::uint32_t size = HeapBlockSize(bytes ? bytes : 1);
+    std::uint8_t* p = HeapAddress(block);
+    __builtin_memcpy(p, &freeList[size / 8], sizeof(HeapHandle));
+    freeList[size / 8] = block;
+    fast.bytesInUse -= size;
+    Poison(p, size);
+}
+
 // The handle of the block at an address that HeapAddress gave.
 HeapHandle HeapHandleOf(const void* address);
 
@@ -66,7 +137,7 @@ void HeapDelete(T* record)
 }
 
 // Bytes of blocks handed out and not released.
-std::uint64_t HeapBytesInUse();
+inline std::uint64_t HeapBytesInUse() { return heap_detail::fast.bytesInUse; }
 // Releases everything and sets the limit on the bytes the heap may hold in blocks,
 // free or in use (0: as much as the host gives). Start-up and tests call it.
 void HeapReset(std::uint64_t limitBytes);

@@ -194,6 +194,11 @@ void InterpretCsi(Parser& p, const CsiSequence& csi)
         return EmitReply(p, TerminalEventKind::KittyKeyboardReply);
     if (csi.prefix == '?' && csi.intermediates.empty() && csi.final == 'c')
         return EmitReply(p, TerminalEventKind::PrimaryAttributesReply);
+    // CSI row;col R answers the start-up cursor query; later it is Alt+F3 and the like.
+    if (p.decoder.expectingReplies && csi.prefix == 0 && csi.final == 'R' && csi.parameters.size() == 2 &&
+        csi.At(0) > 0 && csi.At(1) > 0)
+        return EmitReply(p, TerminalEventKind::CursorPositionReply,
+                         std::min(csi.At(0), 0x7FFF) << 16 | std::min(csi.At(1), 0xFFFF));
     if (csi.prefix != 0 || !csi.intermediates.empty()) return; // other replies (DA2, DECRPM, CPR ...)
     KeyModifiers modifiers;
     NamedKey key;

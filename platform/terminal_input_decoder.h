@@ -22,6 +22,7 @@ enum class TerminalEventKind : std::uint8_t {
     KittyKeyboardReply,     // the terminal answered CSI ? u: it speaks kitty's protocol
     PrimaryAttributesReply, // DA1 answer; it ends the replies to start-up queries
     CursorShapeReply,       // value: the DECSCUSR shape the terminal reported
+    CursorPositionReply,    // value: (row << 16) | column, 1-based, of the start-up cursor
 };
 
 struct TerminalEvent {

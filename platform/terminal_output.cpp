@@ -2,7 +2,10 @@
 
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -26,14 +29,113 @@ void AppendColour(std::string& out, int pcColour, bool background, TerminalColou
     out += ';' + std::to_string(base + (ansi & 7));
 }
 
-void AppendMove(std::string& out, int row, int column)
+// The colour parameters of an attribute, each with a leading ';'.
+std::string ColourParameters(std::uint8_t attribute, bool foreground, TerminalColours colours)
 {
-    out += "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+    std::string out;
+    if (foreground) AppendColour(out, attribute & 0x0F, false, colours);
+    else AppendColour(out, colours.blinking ? attribute >> 4 & 7 : attribute >> 4, true, colours);
+    return out;
+}
+
+// Switches the terminal's colours from one attribute to another, sending only
+// the colour that changes when the old one is known.
+void AppendColourChange(std::string& out, int from, std::uint8_t to, TerminalColours colours)
+{
+    bool blinkChanges = colours.blinking && ((from ^ to) & 0x80);
+    if (from < 0 || blinkChanges) {
+        out += SgrForAttribute(to, colours);
+        return;
+    }
+    std::string parameters;
+    if ((from & 0x0F) != (to & 0x0F)) parameters += ColourParameters(to, true, colours);
+    if ((from & 0xF0) != (to & 0xF0)) parameters += ColourParameters(to, false, colours);
+    if (parameters.empty()) return;
+    out += "\x1b[" + parameters.substr(1) + 'm';
+}
+
+// The shortest of the moves that put the cursor at (row, column), 0-based.
+void AppendMove(std::string& out, TerminalPicture& picture, int row, int column)
+{
+    bool known = picture.cursorRow >= 0 && picture.cursorColumn >= 0;
+    if (known && picture.cursorRow == row && picture.cursorColumn == column) return;
+    std::string move;
+    if (row == 0 && column == 0) move = "\x1b[H";
+    else if (column == 0) move = "\x1b[" + std::to_string(row + 1) + 'H';
+    else move = "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+    if (known && picture.cursorRow == row) {
+        std::string across = column == 0 ? "\x1b[G" : "\x1b[" + std::to_string(column + 1) + 'G';
+        if (across.size() < move.size()) move = across;
+        int ahead = column - picture.cursorColumn;
+        if (ahead > 0) {
+            std::string forward = ahead == 1 ? "\x1b[C" : "\x1b[" + std::to_string(ahead) + 'C';
+            if (forward.size() < move.size()) move = forward;
+        }
+    } else if (known && picture.cursorRow + 1 == row && column == 0) {
+        move = "\x1b[E";
+    }
+    out += move;
+    picture.cursorRow = row;
+    picture.cursorColumn = column;
 }
 
 // Unchanged cells up to this many between two changed ones are sent again
 // rather than jumping over them with a cursor move.
 constexpr int GapToBridge = 4;
+
+struct Run {
+    int row, from, to; // cells from..to - 1 of the row
+};
+
+// One row of cells as character/attribute pairs.
+using RowCells = std::basic_string_view<std::uint8_t>;
+
+int ChangedCells(RowCells shown, RowCells wanted)
+{
+    int n = 0;
+    for (std::size_t i = 0; i < wanted.size(); i += 2) n += shown[i] != wanted[i] || shown[i + 1] != wanted[i + 1];
+    return n;
+}
+
+// The row as the terminal shows it after inserting (+1) or deleting (-1) one
+// cell at column x; the cell that the terminal blanks is marked as differing.
+std::vector<std::uint8_t> Shifted(RowCells shown, RowCells wanted, int x, int by)
+{
+    std::vector<std::uint8_t> row(shown.begin(), shown.end());
+    std::size_t at = 2 * static_cast<std::size_t>(x), end = row.size();
+    std::size_t blank;
+    if (by > 0) {
+        std::copy_backward(row.begin() + at, row.end() - 2, row.end());
+        blank = at;
+    } else {
+        std::copy(row.begin() + at + 2, row.end(), row.begin() + at);
+        blank = end - 2;
+    }
+    row[blank] = static_cast<std::uint8_t>(wanted[blank] ^ 1);
+    return row;
+}
+
+// Typing or deleting inside a line moves the rest of it by one cell: the
+// terminal moves those cells itself (ICH, DCH) when that saves redrawing them.
+void AppendRowShift(TerminalPicture& picture, const std::uint8_t* cells, int columns, int y, std::string& out)
+{
+    std::size_t rowBytes = 2 * static_cast<std::size_t>(columns);
+    std::uint8_t* shownRow = picture.cells.data() + y * rowBytes;
+    RowCells shown(shownRow, rowBytes), wanted(cells + y * rowBytes, rowBytes);
+    int x = 0;
+    while (x < columns && shown[2 * x] == wanted[2 * x] && shown[2 * x + 1] == wanted[2 * x + 1]) ++x;
+    if (x >= columns - 1) return;
+    int plain = ChangedCells(shown, wanted);
+    constexpr int ShiftCost = 3; // cells' worth of bytes that the shift itself costs
+    for (int by : {+1, -1}) {
+        std::vector<std::uint8_t> row = Shifted(shown, wanted, x, by);
+        if (ChangedCells(RowCells(row.data(), row.size()), wanted) + ShiftCost >= plain) continue;
+        AppendMove(out, picture, y, x);
+        out += by > 0 ? "\x1b[@" : "\x1b[P";
+        std::copy(row.begin(), row.end(), shownRow);
+        return;
+    }
+}
 
 } // namespace
 
@@ -41,7 +143,8 @@ void ForgetPicture(TerminalPicture& picture)
 {
     picture.cells.clear();
     picture.attribute = -1;
-    picture.cursorKnown = false;
+    picture.lookKnown = false;
+    picture.cursorRow = picture.cursorColumn = -1;
 }
 
 std::string SgrForAttribute(std::uint8_t attribute, TerminalColours colours)
@@ -54,43 +157,63 @@ std::string SgrForAttribute(std::uint8_t attribute, TerminalColours colours)
 }
 
 void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int columns, int rows,
-                      TerminalColours colours, std::string& out)
+                      TerminalColours colours, std::string& out, int cursorRow, int cursorColumn)
 {
     std::size_t bytes = static_cast<std::size_t>(columns) * rows * 2;
     bool full = picture.columns != columns || picture.rows != rows || picture.cells.size() != bytes;
     auto changed = [&](std::size_t cell) {
         return full || picture.cells[2 * cell] != cells[2 * cell] || picture.cells[2 * cell + 1] != cells[2 * cell + 1];
     };
-    std::size_t before = out.size();
+    if (!full)
+        for (int y = 0; y < rows; ++y) AppendRowShift(picture, cells, columns, y, out);
+    std::vector<Run> runs;
     for (int y = 0; y < rows; ++y) {
         std::size_t rowStart = static_cast<std::size_t>(y) * columns;
-        int x = 0;
-        while (x < columns) {
+        for (int x = 0; x < columns;) {
             if (!changed(rowStart + x)) {
                 ++x;
                 continue;
             }
-            AppendMove(out, y, x);
-            for (; x < columns; ++x) {
-                std::size_t cell = rowStart + x;
-                if (!changed(cell)) {
-                    int next = x;
-                    while (next < columns && next - x < GapToBridge && !changed(rowStart + next)) ++next;
-                    if (next == columns || next - x >= GapToBridge) break;
-                }
-                std::uint8_t attribute = cells[2 * cell + 1];
-                if (attribute != picture.attribute) {
-                    out += SgrForAttribute(attribute, colours);
-                    picture.attribute = attribute;
-                }
-                out += Cp437Utf8(cells[2 * cell]);
-            }
+            Run run{y, x, x};
+            for (int next = x; next < columns && next - run.to < GapToBridge; ++next)
+                if (changed(rowStart + next)) run.to = next + 1;
+            runs.push_back(run);
+            x = run.to;
         }
+    }
+    auto draw = [&](const Run& run) {
+        AppendMove(out, picture, run.row, run.from);
+        for (int x = run.from; x < run.to; ++x) {
+            std::size_t cell = static_cast<std::size_t>(run.row) * columns + x;
+            std::uint8_t attribute = cells[2 * cell + 1];
+            AppendColourChange(out, picture.attribute, attribute, colours);
+            picture.attribute = attribute;
+            out += Cp437Utf8(cells[2 * cell]);
+        }
+        // After the last column the terminal waits to wrap: where it is is unclear.
+        picture.cursorColumn = run.to < columns ? run.to : -1;
+    };
+    // The run that ends where the cursor goes is drawn first; the terminal saves
+    // its cursor and colours there (DECSC), draws the rest and comes back
+    // (DECRC), so typing costs no cursor move and no colour switch back.
+    auto atCursor = std::find_if(runs.begin(), runs.end(),
+                                 [&](const Run& r) { return r.row == cursorRow && r.to == cursorColumn; });
+    if (atCursor != runs.end() && runs.size() > 1) {
+        draw(*atCursor);
+        TerminalPicture saved = picture;
+        out += "\x1b" "7";
+        for (auto run = runs.begin(); run != runs.end(); ++run)
+            if (run != atCursor) draw(*run);
+        out += "\x1b" "8";
+        picture.attribute = saved.attribute;
+        picture.cursorRow = saved.cursorRow;
+        picture.cursorColumn = saved.cursorColumn;
+    } else {
+        for (const Run& run : runs) draw(run);
     }
     picture.columns = columns;
     picture.rows = rows;
     picture.cells.assign(cells, cells + bytes);
-    if (out.size() != before) picture.cursorKnown = false; // drawing moved it
 }
 
 CursorLook CursorLookFor(std::uint8_t startLine, std::uint8_t endLine)
@@ -109,20 +232,16 @@ std::string OwnCursorShapeSequence(int ownShape)
 void AppendCursorUpdate(TerminalPicture& picture, CursorLook look, int row, int column, int ownShape,
                         std::string& out)
 {
-    bool known = picture.cursorKnown;
     if (look == CursorLook::Hidden) {
-        if (!known || picture.cursorLook != CursorLook::Hidden) out += "\x1b[?25l";
-        row = column = -1; // not moved there: place it when it shows again
+        if (!picture.lookKnown || picture.cursorLook != CursorLook::Hidden) out += "\x1b[?25l";
     } else {
-        if (!known || picture.cursorRow != row || picture.cursorColumn != column) AppendMove(out, row, column);
-        if (!known || picture.cursorLook != look) {
+        AppendMove(out, picture, row, column);
+        if (!picture.lookKnown || picture.cursorLook != look) {
             if (look == CursorLook::TerminalOwn) out += OwnCursorShapeSequence(ownShape);
             else out += look == CursorLook::Block ? "\x1b[2 q" : "\x1b[4 q";
             out += "\x1b[?25h";
         }
     }
-    picture.cursorKnown = true;
+    picture.lookKnown = true;
     picture.cursorLook = look;
-    picture.cursorRow = row;
-    picture.cursorColumn = column;
 }

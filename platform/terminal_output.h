@@ -1,7 +1,8 @@
 // Builds the bytes that make a terminal show the emulated colour text screen:
-// only the cells that changed since the last frame, each run placed with an
-// absolute cursor move, colours as SGR and characters as the UTF-8 of their code
-// page 437 glyphs; then the cursor. Pure: the caller writes the bytes.
+// only the cells that changed since the last frame, each run placed with the
+// shortest cursor move from where the terminal's cursor stands, colours as SGR
+// (only the colour that changes) and characters as the UTF-8 of their code page
+// 437 glyphs; then the cursor. Pure: the caller writes the bytes.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +26,9 @@ struct TerminalPicture {
     int columns = 0, rows = 0;
     std::vector<std::uint8_t> cells; // character/attribute pairs; empty: unknown
     int attribute = -1;              // the colours last selected, -1 unknown
-    bool cursorKnown = false;        // look, row and column below are on screen
+    bool lookKnown = false;          // cursorLook is what the terminal shows
     CursorLook cursorLook = CursorLook::TerminalOwn;
-    int cursorRow = 0, cursorColumn = 0;
+    int cursorRow = -1, cursorColumn = -1; // where the terminal's cursor stands; -1 unknown
 };
 
 // The next update repaints everything and sets the cursor again.
@@ -39,9 +40,10 @@ void ForgetPicture(TerminalPicture& picture);
 std::string SgrForAttribute(std::uint8_t attribute, TerminalColours colours);
 
 // Appends what turns the picture into the given cells (columns x rows) and
-// records them. Every cell's character goes through the CP437 glyph table.
+// records them. Every cell's character goes through the CP437 glyph table. The
+// cursor's coming place, when given, lets the drawing end there.
 void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int columns, int rows,
-                      TerminalColours colours, std::string& out);
+                      TerminalColours colours, std::string& out, int cursorRow = -1, int cursorColumn = -1);
 
 // The look for a BIOS cursor shape: start line bit 5 set or start below end:
 // hidden; the face's start-up shape: the terminal's own; start line 0: block;

@@ -49,8 +49,6 @@ struct EditWindow {
     std::uint16_t loadError;  // DOS code of the failed load of fileName, 0 when it loaded
 };
 
-// The error code of an exhausted heap.
-inline constexpr std::uint16_t HeapOverflowError = 203;
 
 inline constexpr std::size_t ClipboardBytes = 32769;
 

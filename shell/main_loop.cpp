@@ -21,6 +21,8 @@ RedrawLevel ReadAndDispatch(Editor& editor)
     ReadKeyEvent(event);
     bool resized = FollowScreenSize(editor);
     RedrawLevel level = DispatchKey(editor, event);
+    // A command that waits for keys itself (Alt+F5, a prompt) may have seen a resize.
+    resized = FollowScreenSize(editor) || resized;
     return resized && level != Quit ? std::max(level, FullScreen) : level;
 }
 

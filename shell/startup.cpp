@@ -4,11 +4,14 @@
 #include "display/syntax_languages.h"
 #include "help/help_topics.h"
 #include "platform/dos.h"
+#include "platform/termination.h"
+#include "shell/emergency_save.h"
 #include "shell/editor.h"
 #include "shell/key_bindings.h"
 #include "shell/main_loop.h"
 #include "text/edit_windows.h"
 #include "text/error_box.h"
+#include "text/load_notice.h"
 #include "text/line_store.h"
 #include "text/string_utils.h"
 
@@ -48,6 +51,7 @@ void OpenNamedFiles()
         OpenFileWindow(editor, startup.parameterText, error);
         startup.lastOpenError = static_cast<std::int16_t>(error);
         if (error != 0 && editor.currentWindow) ShowErrorBox(editor, startup.lastOpenError);
+        ShowLoadNotice(editor);
     }
 }
 
@@ -96,7 +100,7 @@ void EchoOption(const OptionWord& option)
     DosWriteStandardOutput("]\r\n");
 }
 
-int MiroMain()
+bool StartUpEditor()
 {
     ClearGlobalState();
     InitScreen();
@@ -105,11 +109,18 @@ int MiroMain()
     RegisterKeyBindings();
     SetMemoryKind(0);
     InitEditor(editor);
+    // A hang-up or a termination request keeps the unsaved work in copies.
+    SetTerminationHook([] { SaveWorkInEmergency(editor); });
     startup.parameterCount = static_cast<std::int16_t>(DosParameterCount());
     EchoOptionWords();
     OpenNamedFiles();
     if (!editor.windowList) NewFileWindow(editor, "NONAME.TXT");
-    if (!editor.currentWindow) return HeapOverflowError; // not even one window fits in memory
+    return editor.currentWindow != nullptr;
+}
+
+int MiroMain()
+{
+    if (!StartUpEditor()) return HeapOverflowError; // not even one window fits in memory
     RunMainLoop(editor);
     SetCursorShape(startupCursorStart, startupCursorEnd);
     return 0;

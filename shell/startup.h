@@ -8,6 +8,9 @@
 
 // Runs the editor; the result is the process exit code (0 on the normal path).
 int MiroMain();
+// Start-up up to the main loop: every subsystem, the option echo and one window
+// per file name (or "NONAME.TXT"). False when not even one window fits in memory.
+bool StartUpEditor();
 
 // Zeroes the program-wide state of every subsystem (start-up step 1).
 void ClearGlobalState();

@@ -159,17 +159,21 @@ TEST(TerminalInputDecoder, RepliesToStartupQueries)
     std::vector<TerminalEvent> events;
     // Cursor shape (DECRQSS), XTVERSION, an OSC, kitty flags, then DA1; split.
     std::vector<Keystroke> keys = Decode(
-        decoder, {"\x1bP1$r4 q\x1b\\\x1bP>|xterm(3", "79)\x1b\\\x1b]11;rgb:0/0/0\x07\x1b[?1u\x1b[?6", "4;1c"}, false,
-        &events);
+        decoder, {"\x1bP1$r4 q\x1b\\\x1bP>|xterm(3", "79)\x1b\\\x1b]11;rgb:0/0/0\x07\x1b[?1u\x1b[7;1", "2R\x1b[?6",
+                  "4;1c"},
+        false, &events);
     EXPECT_TRUE(keys.empty());
-    ASSERT_EQ(events.size(), 3u);
+    ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[0].kind, TerminalEventKind::CursorShapeReply);
     EXPECT_EQ(events[0].value, 4);
     EXPECT_EQ(events[1].kind, TerminalEventKind::KittyKeyboardReply);
-    EXPECT_EQ(events[2].kind, TerminalEventKind::PrimaryAttributesReply);
-    // With no query open, ESC P is Alt+Shift+P.
+    EXPECT_EQ(events[2].kind, TerminalEventKind::CursorPositionReply);
+    EXPECT_EQ(events[2].value, 7 << 16 | 12) << "row 7, column 12";
+    EXPECT_EQ(events[3].kind, TerminalEventKind::PrimaryAttributesReply);
+    // With no query open, ESC P is Alt+Shift+P and CSI 1;3R is Alt+F3.
     decoder.expectingReplies = false;
     EXPECT_EQ(Show(Decode(decoder, {"\x1bP"}, false)), Show({{0x1900, A | S}}));
+    EXPECT_EQ(Show(Decode(decoder, {"\x1b[1;3R"}, false)), Show({{0x6A00, A}}));
 }
 
 TEST(TerminalInputDecoder, PasteBecomesOneTextInCp437)

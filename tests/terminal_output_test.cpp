@@ -36,7 +36,7 @@ TEST(TerminalOutput, FirstFrameDrawsEverythingThenOnlyChanges)
     std::vector<std::uint8_t> cells = Blank(4, 2);
     std::string out;
     AppendCellUpdate(picture, cells.data(), 4, 2, {}, out);
-    EXPECT_EQ(out, "\x1b[1;1H\x1b[0;37;40m    \x1b[2;1H    ");
+    EXPECT_EQ(out, "\x1b[H\x1b[0;37;40m    \x1b[2H    ");
 
     out.clear();
     AppendCellUpdate(picture, cells.data(), 4, 2, {}, out);
@@ -47,7 +47,7 @@ TEST(TerminalOutput, FirstFrameDrawsEverythingThenOnlyChanges)
     cells[2 * 7] = 0x1B;   // an ESC in video memory is only a glyph
     out.clear();
     AppendCellUpdate(picture, cells.data(), 4, 2, {}, out);
-    EXPECT_EQ(out, "\x1b[2;2H\x1b[0;93;44m│\x1b[0;37;40m ←");
+    EXPECT_EQ(out, "\x1b[2;2H\x1b[93;44m│\x1b[37;40m ←") << "only the colours that change";
 }
 
 TEST(TerminalOutput, NoControlCharacterEverReachesTheTerminal)
@@ -87,7 +87,7 @@ TEST(TerminalOutput, SizeChangeRepaintsAll)
     AppendCellUpdate(picture, small.data(), 2, 1, {}, out);
     out.clear();
     AppendCellUpdate(picture, large.data(), 3, 1, {}, out);
-    EXPECT_EQ(out, "\x1b[1;1H   ");
+    EXPECT_EQ(out, "\x1b[H   ");
 }
 
 TEST(TerminalOutput, CursorLooks)
@@ -109,18 +109,70 @@ TEST(TerminalOutput, CursorIsSentOnlyWhenItChanges)
     AppendCursorUpdate(picture, CursorLook::Block, 2, 5, 0, out);
     EXPECT_EQ(out, "");
     AppendCursorUpdate(picture, CursorLook::TerminalOwn, 2, 6, 3, out);
-    EXPECT_EQ(out, "\x1b[3;7H\x1b[3 q\x1b[?25h");
+    EXPECT_EQ(out, "\x1b[C\x1b[3 q\x1b[?25h") << "one cell to the right";
     out.clear();
     AppendCursorUpdate(picture, CursorLook::Hidden, 2, 6, 3, out);
     EXPECT_EQ(out, "\x1b[?25l");
     out.clear();
     AppendCursorUpdate(picture, CursorLook::TerminalOwn, 2, 6, 0, out);
-    EXPECT_EQ(out, "\x1b[3;7H\x1b[0 q\x1b[?25h");
+    EXPECT_EQ(out, "\x1b[0 q\x1b[?25h") << "a hidden cursor keeps its place";
     // Drawing moves the terminal's cursor: the next update places it again.
     std::vector<std::uint8_t> cells = Blank(1, 1);
     out.clear();
     AppendCellUpdate(picture, cells.data(), 1, 1, {}, out);
     out.clear();
     AppendCursorUpdate(picture, CursorLook::TerminalOwn, 2, 6, 0, out);
-    EXPECT_EQ(out, "\x1b[3;7H\x1b[0 q\x1b[?25h");
+    EXPECT_EQ(out, "\x1b[3;7H");
+}
+
+// Typing a character into a line changes its cell and the column digits of the
+// status bar: the run at the cursor goes first, the rest between a save and a
+// restore of the cursor and its colours, so the cursor needs no move after.
+TEST(TerminalOutput, TypingSendsTheCharacterAndTheColumnOnly)
+{
+    std::vector<std::uint8_t> cells = Blank(80, 25);
+    for (int x = 0; x < 80; ++x) cells[2 * x + 1] = 0x70;
+    cells[2 * 66] = '1';
+    TerminalPicture picture;
+    std::string out;
+    AppendCellUpdate(picture, cells.data(), 80, 25, {}, out, 1, 0);
+    AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 0, 0, out);
+    cells[2 * 66] = '2';
+    cells[2 * 80] = 'x';
+    out.clear();
+    AppendCellUpdate(picture, cells.data(), 80, 25, {}, out, 1, 1);
+    AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 1, 0, out);
+    EXPECT_EQ(out, "x\x1b" "7\x1b[1;67H\x1b[30;47m2\x1b" "8") << "the cursor and its colours were there";
+    cells[2 * 66] = '3';
+    cells[2 * 81] = 'y';
+    out.clear();
+    AppendCellUpdate(picture, cells.data(), 80, 25, {}, out, 1, 2);
+    AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 2, 0, out);
+    EXPECT_EQ(out, "y\x1b" "7\x1b[1;67H\x1b[30;47m3\x1b" "8") << "the next character: 21 bytes";
+}
+
+// A character typed or deleted inside a line moves the rest of the row: the
+// terminal shifts those cells itself instead of getting them again.
+TEST(TerminalOutput, RowsMovedByOneCellAreShiftedByTheTerminal)
+{
+    std::vector<std::uint8_t> cells = Blank(20, 2);
+    const std::string text = "int f(int x) { }";
+    for (std::size_t i = 0; i < text.size(); ++i) cells[2 * (20 + i)] = static_cast<std::uint8_t>(text[i]);
+    TerminalPicture picture;
+    std::string out;
+    AppendCellUpdate(picture, cells.data(), 20, 2, {}, out, 1, 0);
+    AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 0, 0, out);
+
+    std::vector<std::uint8_t> typed = cells;
+    const std::string inserted = "Xint f(int x) { }";
+    for (std::size_t i = 0; i < inserted.size(); ++i) typed[2 * (20 + i)] = static_cast<std::uint8_t>(inserted[i]);
+    out.clear();
+    AppendCellUpdate(picture, typed.data(), 20, 2, {}, out, 1, 1);
+    AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 1, 0, out);
+    EXPECT_EQ(out, "\x1b[@X");
+
+    out.clear();
+    AppendCellUpdate(picture, cells.data(), 20, 2, {}, out, 1, 0);
+    AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 0, 0, out);
+    EXPECT_EQ(out, "\x1b[G\x1b[P\x1b[20G \x1b[2H") << "deleted: the blank that comes in at the end is drawn";
 }

@@ -7,6 +7,7 @@
 #include "editing/edit_buffer.h"
 #include "text/edit_windows.h"
 #include "text/error_box.h"
+#include "text/load_notice.h"
 #include "text/string_utils.h"
 #include "text/text_file.h"
 
@@ -176,5 +177,6 @@ RedrawLevel CmdLoadFile(Editor& editor, KeyEvent&)
     std::uint16_t error = 0;
     OpenFileWindow(editor, name.View(), error);
     if (error != 0) ShowErrorBox(editor, static_cast<std::int16_t>(error));
+    ShowLoadNotice(editor);
     return FullScreen;
 }

@@ -5,3 +5,7 @@
 #include <cstdint>
 
 using LineHandle = std::uint32_t;
+
+// The error code of an exhausted heap (a line store operation or a load that
+// could not get memory).
+inline constexpr std::uint16_t HeapOverflowError = 203;

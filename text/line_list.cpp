@@ -17,6 +17,27 @@ std::string_view CutToLine(std::string_view text) { return text.substr(0, MaxLin
 
 char* TextRoom(LineRecord& record) { return reinterpret_cast<char*>(&record) + LineHeaderBytes; }
 
+// Copies a line's characters (at most 255) in overlapping 16-, 8- and 4-byte
+// moves: a file load copies millions of short lines, and the string move a
+// compiler makes of a bounded memcpy starts slowly.
+void CopyText(char* to, const char* from, std::size_t size)
+{
+    if (size >= 16) {
+        for (std::size_t done = 0; done + 16 < size; done += 16) std::memcpy(to + done, from + done, 16);
+        std::memcpy(to + size - 16, from + size - 16, 16);
+    } else if (size >= 8) {
+        std::memcpy(to, from, 8);
+        std::memcpy(to + size - 8, from + size - 8, 8);
+    } else if (size >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + size - 4, from + size - 4, 4);
+    } else if (size > 0) {
+        to[0] = from[0];
+        to[size / 2] = from[size / 2];
+        to[size - 1] = from[size - 1];
+    }
+}
+
 // A record holding text, linked to nothing, numbered 0; 0 on exhaustion.
 LineHandle Allocate(std::string_view text)
 {
@@ -29,7 +50,7 @@ LineHandle Allocate(std::string_view text)
     }
     auto* record = reinterpret_cast<LineRecord*>(HeapAddress(block));
     *record = LineRecord{0, 0, capacity, 0, static_cast<std::uint8_t>(text.size()), 0};
-    if (!text.empty()) std::memcpy(TextRoom(*record), text.data(), text.size());
+    CopyText(TextRoom(*record), text.data(), text.size());
     return block;
 }
 
@@ -141,10 +162,19 @@ LineHandle LineNext(LineHandle line) { return line ? RecordOf(line).nextLine : 0
 std::int32_t LineRenumber(LineHandle line)
 {
     // Numbers that are right already are not stored again: after an edit most
-    // of a long list keeps its numbers, and its records then stay clean in the cache.
+    // of a long list keeps its numbers, and its records then stay clean in the
+    // cache. Consecutive lines mostly share a chunk, so its base is looked up
+    // only when the chunk changes, which keeps the walk one load per line.
+    constexpr std::uint32_t OffsetBits = heap_detail::OffsetBits;
     std::int32_t count = 0;
+    std::uint32_t chunk = 0;
+    std::uint8_t* base = nullptr;
     while (line) {
-        LineRecord& record = RecordOf(line);
+        if (line >> OffsetBits != chunk) {
+            chunk = line >> OffsetBits;
+            base = heap_detail::chunkBase[chunk];
+        }
+        auto& record = *reinterpret_cast<LineRecord*>(base + (std::uintptr_t(line & ((1u << OffsetBits) - 1)) << 3));
         if (record.lineNumber != ++count) record.lineNumber = count;
         line = record.nextLine;
     }

@@ -40,8 +40,6 @@ struct LineRecord {
 inline constexpr std::uint32_t LineHeaderBytes = 16;
 static_assert(sizeof(LineRecord) == LineHeaderBytes, "a line header is 16 bytes");
 
-inline constexpr std::uint16_t HeapOverflowError = 203;
-
 // Text room for a line of length characters: length rounded up to a multiple of 8.
 constexpr std::uint16_t CapacityFor(std::uint16_t length)
 {

@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -25,43 +29,38 @@ struct TextReader {
     LineHandle first = 0;
     LineHandle last = 0;
     bool outOfMemory = false;
+    bool lineCut = false;    // the line being collected has lost characters
+    TextLoadNotes notes;
     std::uint8_t length = 0; // characters collected in line
     std::array<char, MaxLineLength> line;
 };
 
+TextLoadNotes lastLoadNotes;
+
 void AppendCopy(TextReader& reader, const char* from, std::size_t count)
 {
-    count = std::min(count, MaxLineLength - reader.length);
+    if (count > MaxLineLength - reader.length) {
+        reader.lineCut = true;
+        count = MaxLineLength - reader.length;
+    }
     std::memcpy(reader.line.data() + reader.length, from, count);
     reader.length = static_cast<std::uint8_t>(reader.length + count);
 }
 
 void AppendTab(TextReader& reader)
 {
-    std::size_t spaces = std::min<std::size_t>(reader.tabSize < 1 ? 0 : std::size_t(reader.tabSize),
-                                               MaxLineLength - reader.length);
+    const std::size_t wanted = reader.tabSize < 1 ? 0 : std::size_t(reader.tabSize);
+    const std::size_t spaces = std::min<std::size_t>(wanted, MaxLineLength - reader.length);
+    reader.lineCut = reader.lineCut || spaces < wanted;
     std::memset(reader.line.data() + reader.length, ' ', spaces);
     reader.length = static_cast<std::uint8_t>(reader.length + spaces);
-}
-
-// Collects the bytes from..end, none of them LF.
-void AppendPiece(TextReader& reader, const char* from, const char* end)
-{
-    while (from < end && reader.length < MaxLineLength) {
-        auto size = static_cast<std::size_t>(end - from);
-        const char* cr = static_cast<const char*>(std::memchr(from, '\r', size));
-        const char* tab = static_cast<const char*>(std::memchr(from, '\t', size));
-        const char* special = std::min(cr ? cr : end, tab ? tab : end);
-        AppendCopy(reader, from, static_cast<std::size_t>(special - from));
-        if (special == end) return;
-        if (special == tab) AppendTab(reader);
-        from = special + 1;
-    }
 }
 
 void AddLine(TextReader& reader, std::string_view text)
 {
     if (reader.outOfMemory) return;
+    if (reader.lineCut || text.size() > MaxLineLength) ++reader.notes.linesCut;
+    reader.lineCut = false;
     LineHandle line = LineCreate(0, reader.last, text.substr(0, MaxLineLength));
     if (!line) {
         reader.outOfMemory = true;
@@ -71,54 +70,81 @@ void AddLine(TextReader& reader, std::string_view text)
     reader.last = line;
 }
 
-// Eight bytes at a time: whether any byte of word equals b.
-constexpr bool WordHolds(std::uint64_t word, std::uint8_t b)
+// Ends the line with the piece, which holds no LF, CR or TAB. A line that is
+// all one piece goes into the list straight from the block.
+void EndLine(TextReader& reader, const char* piece, std::size_t size)
 {
-    constexpr std::uint64_t ones = 0x0101010101010101u;
-    std::uint64_t x = word ^ (ones * b);
-    return ((x - ones) & ~x & (ones << 7)) != 0;
-}
-
-// from may be read 8 bytes past the piece (the block buffer has that slack).
-bool HoldsCrOrTab(const char* from, std::size_t size)
-{
-    std::uint64_t word = 0;
-    for (; size >= 8; from += 8, size -= 8) {
-        std::memcpy(&word, from, 8);
-        if (WordHolds(word, '\r') || WordHolds(word, '\t')) return true;
-    }
-    std::memcpy(&word, from, 8);
-    word &= (std::uint64_t(1) << (size * 8)) - 1; // the tail's bytes only; 0 matches neither
-    return WordHolds(word, '\r') || WordHolds(word, '\t');
-}
-
-// Ends the line at an LF: a piece without CR or TAB (but for the CR of a CR LF)
-// that starts a line goes into the list straight from the block.
-void EndLine(TextReader& reader, const char* from, const char* lf)
-{
-    auto size = static_cast<std::size_t>(lf - from);
-    if (size > 0 && from[size - 1] == '\r') --size;
-    if (reader.length == 0 && !HoldsCrOrTab(from, size)) {
-        AddLine(reader, {from, size});
+    if (reader.length == 0) {
+        AddLine(reader, {piece, size});
         return;
     }
-    AppendPiece(reader, from, lf);
+    AppendCopy(reader, piece, size);
     AddLine(reader, {reader.line.data(), reader.length});
     reader.length = 0;
 }
 
+constexpr std::size_t ScanBytes = 64; // bytes per word of SpecialBits
+
+// Bit i is set where at[i] is LF, CR or TAB, for the 64 bytes from at.
+std::uint64_t SpecialBits(const char* at)
+{
+#ifdef __SSE2__
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i tab = _mm_set1_epi8('\t');
+    std::uint64_t bits = 0;
+    for (unsigned i = 0; i < ScanBytes / 16; ++i) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
+        __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)),
+                                    _mm_cmpeq_epi8(bytes, tab));
+        bits |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(hits))) << (16 * i);
+    }
+    return bits;
+#else
+    std::uint64_t bits = 0;
+    for (unsigned i = 0; i < ScanBytes; ++i)
+        if (at[i] == '\n' || at[i] == '\r' || at[i] == '\t') bits |= std::uint64_t(1) << i;
+    return bits;
+#endif
+}
+
+// Takes the piece block[from..at), which holds no special byte, and the special
+// byte at at (a CR LF as one line end); returns where the next piece starts.
+std::size_t TakeSpecial(TextReader& reader, const char* block, std::size_t size, std::size_t from, std::size_t at)
+{
+    std::size_t next = at + 1;
+    bool lineEnd = block[at] == '\n';
+    if (block[at] == '\r' && next < size && block[next] == '\n') {
+        lineEnd = true;
+        ++next;
+    }
+    if (lineEnd) {
+        EndLine(reader, block + from, at - from);
+        return next;
+    }
+    AppendCopy(reader, block + from, at - from);
+    if (block[at] == '\t') {
+        AppendTab(reader);
+        ++reader.notes.tabsExpanded;
+    }
+    return next;
+}
+
+// Reads a block of size bytes; the buffer block points into holds a whole
+// number of 64-byte words, so the scan may look past size.
 void ReadBlock(TextReader& reader, const char* block, std::size_t size)
 {
-    const char* end = block + size;
-    while (block < end && !reader.outOfMemory) {
-        const char* lf = static_cast<const char*>(std::memchr(block, '\n', static_cast<std::size_t>(end - block)));
-        if (!lf) {
-            AppendPiece(reader, block, end);
-            return;
+    reader.notes.nulBytes += static_cast<std::int32_t>(std::count(block, block + size, '\0'));
+    std::size_t from = 0; // the start of the piece not yet taken
+    for (std::size_t word = 0; word < size; word += ScanBytes) {
+        std::uint64_t bits = SpecialBits(block + word);
+        if (size - word < ScanBytes) bits &= (std::uint64_t(1) << (size - word)) - 1;
+        for (; bits; bits &= bits - 1) {
+            std::size_t at = word + static_cast<std::size_t>(std::countr_zero(bits));
+            if (at >= from) from = TakeSpecial(reader, block, size, from, at); // else the LF of a CR LF taken
         }
-        EndLine(reader, block, lf);
-        block = lf + 1;
     }
+    AppendCopy(reader, block + from, size - from);
 }
 
 // Releases a list that has not been numbered yet.
@@ -132,7 +158,8 @@ void ReleaseList(LineHandle first)
 // Reads the open file into reader; the DOS error code of a failed read, or 0.
 std::uint16_t ReadAll(std::uint16_t handle, TextReader& reader)
 {
-    std::array<char, BlockBytes + 8> block{}; // 8 bytes of slack for HoldsCrOrTab
+    static_assert(BlockBytes % ScanBytes == 0);
+    std::array<char, BlockBytes> block{};
     for (;;) {
         std::uint16_t bytesRead = 0;
         if (std::uint16_t code = DosReadFile(handle, block.data(), BlockBytes, bytesRead)) return code;
@@ -166,12 +193,13 @@ void Flush(BlockWriter& writer)
 // written before it would become full, so it holds at most 4095 bytes.
 void WriteLines(BlockWriter& writer, LineHandle first)
 {
-    for (LineHandle line = first; line && !writer.error; line = LineNext(line)) {
+    for (LineHandle line = first, next; line && !writer.error; line = next) {
         const std::string_view text = LineTextView(line);
+        next = LineNext(line);
         if (text.size() + 2 >= std::size_t(BlockBytes - writer.used)) Flush(writer);
         if (!text.empty()) std::memcpy(writer.block.data() + writer.used, text.data(), text.size());
         writer.used = static_cast<std::uint16_t>(writer.used + text.size());
-        if (!LineIsLast(line)) {
+        if (next) {
             writer.block[writer.used++] = '\r';
             writer.block[writer.used++] = '\n';
         }
@@ -206,6 +234,7 @@ std::uint16_t WriteTemporary(std::string_view directory, LineHandle first, char 
 LineHandle LoadTextFile(std::string_view name, std::int16_t tabSize, std::uint16_t& error)
 {
     const String255 dosName = ShortNameOf(name);
+    lastLoadNotes = {};
     std::uint16_t handle = 0;
     error = DosOpenFile(dosName, DosAccessReadWrite, handle);
     // The empty line for a failure is taken first, so a load that runs out of
@@ -230,8 +259,11 @@ LineHandle LoadTextFile(std::string_view name, std::int16_t tabSize, std::uint16
     }
     ReleaseList(fallback);
     error = closed; // the text is whole; a failed close is still reported
+    lastLoadNotes = reader.notes;
     return reader.first;
 }
+
+TextLoadNotes LastTextLoadNotes() { return lastLoadNotes; }
 
 void SaveTextFile(std::string_view name, LineHandle first, std::uint16_t& error)
 {

@@ -7,9 +7,22 @@
 #include <cstdint>
 #include <string_view>
 
+// What a load changed in the text it read, so that the user can be told before
+// a save writes the changes to the file: lines cut to 255 characters, TAB bytes
+// turned into blanks, and NUL bytes (kept, but easily lost on the way through
+// the clipboard).
+struct TextLoadNotes {
+    std::int32_t linesCut = 0;
+    std::int32_t tabsExpanded = 0;
+    std::int32_t nulBytes = 0;
+    bool Any() const { return linesCut != 0 || tabsExpanded != 0 || nulBytes != 0; }
+};
+
 // The first line of a new, unnumbered list holding the file's text, and error 0;
 // when the file cannot be read, a list of one empty line and the DOS error code.
 LineHandle LoadTextFile(std::string_view name, std::int16_t tabSize, std::uint16_t& error);
+// The notes of the last LoadTextFile; all 0 when it failed.
+TextLoadNotes LastTextLoadNotes();
 // Replaces the named file's contents with the list that starts at first. On an
 // error the file on disk and the list stay as they were.
 void SaveTextFile(std::string_view name, LineHandle first, std::uint16_t& error);

@@ -28,6 +28,11 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto LoneEscapeWait = std::chrono::milliseconds(50);
 constexpr auto SequenceWait = std::chrono::milliseconds(300);
+// Stored in the keyboard buffer when the terminal changed size while the editor
+// shows its screen, so that a program waiting for a key wakes up and follows the
+// new size at once. No keyboard gives scan code FEh and the character is 0, so
+// the word is bound to nothing and types nothing.
+constexpr std::uint16_t ScreenSizeKeyWord = 0xFE00;
 
 struct Face {
     bool started = false;
@@ -71,7 +76,7 @@ void AppendCursor(std::string& out)
 }
 
 // Video memory and the cursor as they stand, in one write.
-void Show(bool withCursor)
+void Show()
 {
     if (DosScreenInVideoMemory()) {
         ShowNormalScreen();
@@ -81,35 +86,46 @@ void Show(bool withCursor)
         ShowAlternateScreen();
         ForgetPicture(face.picture); // the alternate screen starts empty
     }
-    std::string out = "\x1b[?2026h"; // synchronized output where the terminal has it
+    BiosCursor cursor = BiosReadCursor(PeekBiosByte(BiosActivePage));
+    std::string out;
     AppendCellUpdate(face.picture, VideoMemory(), PeekBiosWord(BiosTextColumns),
-                     PeekBiosByte(BiosTextRowsMinusOne) + 1, Colours(), out);
-    if (withCursor || !face.picture.cursorKnown) AppendCursor(out);
-    out += "\x1b[?2026l";
-    if (out.size() > 16) WriteTerminal(out);
+                     PeekBiosByte(BiosTextRowsMinusOne) + 1, Colours(), out, cursor.row, cursor.column);
+    // The cursor goes with every frame, so a frame is whole in one write; after
+    // typing it already stands where the drawing ended.
+    AppendCursor(out);
+    if (out.empty()) return;
+    // A large frame is sent as one synchronized update where the terminal has
+    // them, so it never shows half drawn; small ones are not worth the bytes.
+    constexpr std::size_t LargeFrame = 1024;
+    if (out.size() > LargeFrame) out = "\x1b[?2026h" + out + "\x1b[?2026l";
+    WriteTerminal(out);
 }
 
 // The BIOS screen follows the terminal; cells keep their place where they fit.
-void FollowTerminalSize()
+// True when the size changed.
+bool FollowTerminalSize()
 {
     winsize size{};
-    if (ioctl(session.fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return;
+    if (ioctl(session.fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
     int oldColumns = PeekBiosWord(BiosTextColumns), oldRows = PeekBiosByte(BiosTextRowsMinusOne) + 1;
     int columns = size.ws_col, rows = std::min<int>(size.ws_row, 256);
-    if (columns == oldColumns && rows == oldRows) return;
+    if (columns == oldColumns && rows == oldRows) return false;
     std::vector<std::uint8_t> old(VideoMemory(), VideoMemory() + VideoMemoryBytes());
     BiosSetScreenSize(columns, rows);
     for (int y = 0; y < std::min(rows, oldRows); ++y)
         std::copy_n(old.begin() + 2 * y * oldColumns, 2 * std::min(columns, oldColumns),
                     VideoMemory() + 2 * y * columns);
     face.repaintAtWait = true;
+    return true;
 }
 
 void HandleSignals()
 {
     SessionSignals signals = TakeSessionSignals();
     if (signals.terminating) EndSessionBySignal(signals.terminating);
-    if (signals.resized || signals.resumed) FollowTerminalSize();
+    // The DOS screen (Alt+F5) stays until a real key.
+    if ((signals.resized || signals.resumed) && FollowTerminalSize() && !DosScreenInVideoMemory())
+        face.decoded.push_back({TerminalEventKind::Key, ScreenSizeKeyWord, 0, 0, {}});
     if (signals.resumed) {
         face.repaintAtWait = true;
         if (session.alternateShown) ForgetPicture(face.picture);
@@ -203,7 +219,7 @@ void HostWaitForKey()
             face.repaintAtWait = false;
             ForgetPicture(face.picture);
         }
-        if (session.alternateShown || !DosScreenInVideoMemory()) Show(true);
+        if (session.alternateShown || !DosScreenInVideoMemory()) Show();
         ReadTerminal(Clock::duration::max());
     }
 }
@@ -215,14 +231,14 @@ void HostPollKeys()
     HandleSignals();
     ReadTerminal(Clock::duration::zero());
     MoveDecodedIntoBios();
-    if (session.alternateShown) Show(true);
+    if (session.alternateShown) Show();
 }
 
 void HostShowVideo()
 {
     Start();
     if (SessionEnding()) return;
-    Show(false);
+    Show();
 }
 
 std::uint16_t HostInjectedDosFailure(DosCall) { return 0; }

@@ -190,6 +190,10 @@ void ReadStartupReplies(std::vector<TerminalEvent>& keys)
             switch (event.kind) {
             case TerminalEventKind::KittyKeyboardReply: session.kittyKeyboard = true; break;
             case TerminalEventKind::CursorShapeReply: session.ownCursorShape = event.value; break;
+            case TerminalEventKind::CursorPositionReply:
+                session.shellCursorRow = event.value >> 16;
+                session.shellCursorColumn = event.value & 0xFFFF;
+                break;
             case TerminalEventKind::PrimaryAttributesReply: answered = true; break;
             default: keys.push_back(std::move(event)); break;
             }
@@ -243,9 +247,10 @@ void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile)
     tcsetattr(session.fd, TCSADRAIN, &saved.raw);
     saved.started = true;
     std::atexit(RestoreAtExit);
-    // Cursor shape (DECRQSS), kitty keyboard flags, then DA1 as the end marker.
+    // Cursor shape (DECRQSS), kitty keyboard flags, the cursor's place, then DA1
+    // as the end marker.
     WriteRaw(saved.enterModes);
-    WriteRaw("\x1bP$q q\x1b\\\x1b[?u\x1b[c");
+    WriteRaw("\x1bP$q q\x1b\\\x1b[?u\x1b[6n\x1b[c");
     ReadStartupReplies(keysTypedMeanwhile);
     session.modifyOtherKeys = !session.kittyKeyboard && XtermCompatible();
     if (session.kittyKeyboard) WriteRaw(KittyPush);
@@ -284,6 +289,10 @@ void ShowNormalScreen()
         if (session.kittyKeyboard) out += KittyPop;
         out += session.leaveAlternate;
         if (session.kittyKeyboard) out += KittyPush;
+        // The editor saves cursors (DECSC) while it draws, which may overwrite
+        // the one the terminal kept for the shell: put it back by its place.
+        if (session.shellCursorRow > 0)
+            out += "\x1b[" + std::to_string(session.shellCursorRow) + ';' + std::to_string(session.shellCursorColumn) + 'H';
     }
     session.alternateShown = false;
     saved.alternate = 0;

@@ -1,5 +1,6 @@
 #include "tests/e2e/pty_terminal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -180,10 +181,12 @@ char32_t PtyTerminal::GlyphAt(int row, int column) const
     return cell.chars[0] ? cell.chars[0] : U' ';
 }
 
-std::string PtyTerminal::RowText(int row) const
+std::string PtyTerminal::RowText(int row) const { return RowText(row, 0, columns); }
+
+std::string PtyTerminal::RowText(int row, int column, int count) const
 {
     std::string text;
-    for (int column = 0; column < columns; ++column) AppendUtf8(text, GlyphAt(row, column));
+    for (int x = column; x < std::min(columns, column + count); ++x) AppendUtf8(text, GlyphAt(row, x));
     return text;
 }
 

@@ -54,6 +54,8 @@ public:
 
     std::string ScreenText() const;     // all rows, UTF-8, each ended by '\n'
     std::string RowText(int row) const; // UTF-8, trailing blanks kept
+    // The cells from the column on, at most count of them, as UTF-8.
+    std::string RowText(int row, int column, int count) const;
     char32_t GlyphAt(int row, int column) const;
     PtyColour ForegroundAt(int row, int column) const;
     PtyColour BackgroundAt(int row, int column) const;

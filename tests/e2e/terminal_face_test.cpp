@@ -196,6 +196,8 @@ TEST(TerminalFace, ResizeReachesTheBiosAtTheNextWait)
 {
     ProbeRun probe;
     probe.terminal.Resize(100, 30);
-    probe.Type("a", 1);
+    // The waiting program is woken by a key word that no key gives.
+    ASSERT_TRUE(probe.terminal.WaitForText("KEY FE00 FLAGS 00 N 1")) << probe.terminal.ScreenText();
     EXPECT_TRUE(probe.terminal.WaitForText("SIZE 100x30")) << probe.terminal.ScreenText();
+    probe.Type("a", 2);
 }

@@ -1,0 +1,114 @@
+// The real editor in a pseudo terminal, as a user runs it from a shell: the
+// shell prints a marker line first (so the normal screen holds text that must
+// come back), changes to a temporary directory holding the test's files, runs
+// the editor on them and then reports its exit status as "EXIT n".
+#pragma once
+
+#include "tests/e2e/pty_terminal.h"
+#include "tests/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+// Long enough for the sanitizer build on a busy machine; waits end as soon as
+// the screen shows what they wait for.
+constexpr int Patience = 15000;
+
+constexpr std::string_view ShellMarker = "SHELL MARKER";
+
+// What an xterm sends for the keys the tests press.
+namespace keys {
+constexpr std::string_view Up = "\x1b[A", Down = "\x1b[B", Right = "\x1b[C", Left = "\x1b[D";
+constexpr std::string_view PageDown = "\x1b[6~", CtrlHome = "\x1b[1;5H", CtrlEnd = "\x1b[1;5F";
+constexpr std::string_view ShiftDown = "\x1b[1;2B";
+constexpr std::string_view F1 = "\x1bOP", F2 = "\x1bOQ", F6 = "\x1b[17~", AltF5 = "\x1b[15;3~";
+constexpr std::string_view Esc = "\x1b", Enter = "\r", CtrlX = "\x18", CtrlV = "\x16", CtrlS = "\x13";
+constexpr std::string_view PasteStart = "\x1b[200~", PasteEnd = "\x1b[201~";
+} // namespace keys
+
+// PC attribute colours as the terminal face sends them: indexed ANSI colours.
+inline int AnsiIndex(int pc) { return (pc & 8) | (pc & 1) << 2 | (pc & 2) | (pc & 4) >> 2; }
+inline PtyColour Indexed(int pc) { return {PtyColour::Indexed, AnsiIndex(pc), 0}; }
+
+} // namespace e2e
+
+// Failure messages name colours, not their bytes.
+inline void PrintTo(const PtyColour& colour, std::ostream* out)
+{
+    if (colour.kind == PtyColour::Default) *out << "default";
+    else if (colour.kind == PtyColour::Indexed) *out << "index " << colour.index;
+    else *out << "rgb " << std::hex << colour.rgb << std::dec;
+}
+
+namespace e2e {
+
+struct EditorRun {
+    TempDir dir;
+    PtyTerminal terminal;
+
+    explicit EditorRun(int columns = 80, int rows = 25) : terminal(columns, rows) {}
+
+    // Starts the editor on the named files of dir and waits for its first
+    // screen: the status bar showing the title of the file loaded last, whose
+    // window is the current one.
+    void Start(const std::vector<std::string>& files)
+    {
+        std::string command = "printf '" + std::string(ShellMarker) + "\\r\\n'; cd '" + dir.Path("") + "' && " +
+                              MIRO_PROGRAM;
+        for (const std::string& file : files) command += " '" + file + "'";
+        command += "; echo \"EXIT $?\"; exec sleep 60";
+        ASSERT_TRUE(terminal.Start({"/bin/sh", "-c", command}));
+        ASSERT_TRUE(WaitForRow(0, " " + (files.empty() ? std::string() : files.back()))) << Screen();
+    }
+
+    std::string Screen() const { return "screen:\n" + terminal.ScreenText(); }
+    std::string Row(int row) const { return terminal.RowText(row); }
+
+    // Waits until the row starts with the text.
+    bool WaitForRow(int row, std::string_view text)
+    {
+        return terminal.WaitUntil([&] { return Row(row).starts_with(text); }, Patience);
+    }
+    bool WaitForText(std::string_view text) { return terminal.WaitForText(text, Patience); }
+    bool WaitForStatusEnd(std::string_view info)
+    {
+        return terminal.WaitUntil([&] { return Row(0).ends_with(info); }, Patience);
+    }
+    bool WaitUntil(const std::function<bool()>& condition) { return terminal.WaitUntil(condition, Patience); }
+
+    void Send(std::string_view bytes) { terminal.Send(bytes); }
+    void Press(std::string_view key, int times)
+    {
+        for (int i = 0; i < times; ++i) terminal.Send(key);
+    }
+
+    // Sends the keys and waits for the status bar to end with the info block.
+    void Expect(std::string_view keys, std::string_view statusInfo)
+    {
+        terminal.Send(keys);
+        EXPECT_TRUE(WaitForStatusEnd(statusInfo)) << "after keys " << Printable(keys) << "\n" << Screen();
+    }
+
+    // Ends the editor with Esc when no window is modified; the shell line after it.
+    void QuitUnmodified()
+    {
+        terminal.Send(keys::Esc);
+        EXPECT_TRUE(WaitForText("EXIT 0")) << Screen();
+    }
+
+    static std::string Printable(std::string_view bytes)
+    {
+        std::string shown;
+        for (char c : bytes) shown += c == '\x1b' ? std::string("ESC") : std::string(1, c);
+        return shown;
+    }
+};
+
+} // namespace e2e

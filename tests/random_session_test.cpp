@@ -1,0 +1,568 @@
+// Long random sessions through the whole editor: every bound key, typed bytes
+// 32..255 and control bytes, prompts answered or cancelled, several windows and
+// small screens. After every key the records of every window must hold their
+// invariants, and for the commands that change text in a way simple enough to
+// model the text must be what a plain vector of strings says.
+//
+// Modelled exactly (without an active selection unless noted): typing in insert
+// and overwrite mode, Tab, Shift+Tab, Enter (also with a selection), Backspace,
+// Del, Ctrl+Y (with its clipboard), paste of the clipboard; cut without a
+// selection and every movement, selection, save, prompt and window command leave
+// every text as it was. Search with replace, the terminal's paste and edits of a
+// selection are not modelled: after them the model takes the editor's text.
+//
+// MIRO_RANDOM_SEED=n replays one seed; MIRO_RANDOM_SEEDS=n runs seeds 1..n;
+// MIRO_RANDOM_KEYS=n sets the keys per session.
+#include "display/renderer.h"
+#include "editing/clipboard.h"
+#include "editing/clipboard_files.h"
+#include "editing/goto_line.h"
+#include "editing/movement_commands.h"
+#include "editing/paste_text.h"
+#include "editing/search.h"
+#include "editing/selection.h"
+#include "editing/text_entry.h"
+#include "help/help_viewer.h"
+#include "platform/paste.h"
+#include "shell/key_bindings.h"
+#include "shell/main_loop.h"
+#include "tests/editor_session.h"
+#include "tests/temp_dir.h"
+#include "text/edit_windows.h"
+#include "text/file_commands.h"
+#include "text/line_store.h"
+#include "text/window_list.h"
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <sstream>
+
+namespace {
+
+using Text = std::vector<std::string>;
+
+constexpr int MaxLine = 255;
+
+int EnvironmentNumber(const char* name, int fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+// ---- The keys of a session ----
+
+struct BoundKey {
+    std::uint16_t word;
+    std::uint8_t modifiers;
+};
+
+// Every row of the binding table, as the user presses it.
+constexpr BoundKey BoundKeys[] = {
+    {0x011B, 0},           {0x5500, keys::Shift}, {0x3B00, 0},          {0x3C00, 0},           {0x3D00, 0},
+    {0x4000, 0},           {0x6D00, keys::Alt},   {0x6900, keys::Alt},  {0x6A00, keys::Alt},   {0x7300, keys::Ctrl},
+    {0x7400, keys::Ctrl},  {0x7300, keys::Ctrl | keys::Shift},          {0x7400, keys::Ctrl | keys::Shift},
+    {0x0F09, 0},           {0x0F00, keys::Shift}, {0x4800, keys::Shift}, {0x5000, keys::Shift}, {0x4B00, keys::Shift},
+    {0x4D00, keys::Shift}, {0x4939, keys::Shift}, {0x5133, keys::Shift}, {0x4737, keys::Shift}, {0x4F31, keys::Shift},
+    {0x4800, 0},           {0x5000, 0},           {0x4B00, 0},          {0x4D00, 0},           {0x4900, 0},
+    {0x5100, 0},           {0x4700, 0},           {0x4F00, 0},          {0x7700, keys::Ctrl},  {0x7500, keys::Ctrl},
+    {0x5300, 0},           {0x0E08, 0},           {0x1C0D, 0},          {0x1F13, keys::Ctrl},
+    {0x1F13, keys::Ctrl | keys::Shift},           {0x5200, 0},          {0x6C00, keys::Alt},   {0x2D18, keys::Ctrl},
+    {0x2E03, keys::Ctrl},  {0x2F16, keys::Ctrl},  {0x1519, keys::Ctrl}, {0x1615, keys::Ctrl},  {0x260C, keys::Ctrl},
+    {0x2106, keys::Ctrl},  {0x2106, keys::Ctrl | keys::Shift},          {0x250B, keys::Ctrl},  {0x5200, keys::Shift},
+    {0x5300, keys::Shift},
+};
+static_assert(std::size(BoundKeys) == 51);
+
+// Names the prompts may be given; the test runs in its temporary directory, so
+// every relative name stays inside it. "sub" is a directory.
+constexpr std::string_view FileNames[] = {"one.txt", "two.c", "new.txt", "missing/x.txt", "sub", "clip.txt", "a.pas"};
+
+// The answers of the yes/no questions, which go by scan code.
+constexpr ScriptKey KeyY{0x1579}, KeyN{0x316E}, KeyC{0x2E63};
+
+class SessionKeys {
+public:
+    explicit SessionKeys(unsigned seed) : random(seed) {}
+
+    // Scripts the next step: a key and, for a command that asks, its answers.
+    void ScriptStep()
+    {
+        int pick = Below(100);
+        if (pick < 45) return TypeCharacter();
+        if (pick < 47) return Push(static_cast<std::uint16_t>(Between(1, 31))); // control bytes without a binding
+        if (pick < 49) return Push(static_cast<std::uint16_t>(0x1E00 | Between(97, 122)),
+                                         Below(2) ? keys::Ctrl : keys::Alt); // unbound Ctrl or Alt letter
+        if (pick < 50) {
+            ScriptPaste(RandomText(Between(0, 40), "ab\r\n\t x"));
+            scripted.push_back(PasteKeyWord);
+            return;
+        }
+        const BoundKey& key = BoundKeys[Below(std::size(BoundKeys))];
+        Push(key.word, key.modifiers);
+        Answer(key);
+    }
+
+    // The keys the editor took since the last call, as key words.
+    std::vector<std::uint16_t> TakenKeys()
+    {
+        std::size_t taken = scripted.size() - ScriptKeysLeft();
+        std::vector<std::uint16_t> keysTaken(scripted.begin(), scripted.begin() + static_cast<std::ptrdiff_t>(taken));
+        scripted.erase(scripted.begin(), scripted.begin() + static_cast<std::ptrdiff_t>(taken));
+        return keysTaken;
+    }
+
+private:
+    std::mt19937 random;
+    std::deque<std::uint16_t> scripted; // scripted and not yet taken
+
+    void Push(std::uint16_t word, std::uint8_t modifiers = 0)
+    {
+        ScriptType(word, modifiers);
+        scripted.push_back(word);
+    }
+
+    int Below(std::size_t n) { return static_cast<int>(random() % n); }
+    int Between(int low, int high) { return low + Below(static_cast<std::size_t>(high - low + 1)); }
+
+    std::string RandomText(int length, std::string_view alphabet)
+    {
+        std::string text;
+        for (int i = 0; i < length; ++i) text += alphabet[static_cast<std::size_t>(Below(alphabet.size()))];
+        return text;
+    }
+
+    void TypeCharacter()
+    {
+        // Mostly letters and blanks so that searches find something; every byte 32..255 now and then.
+        int c = Below(3) ? static_cast<unsigned char>(RandomText(1, "abcab  xyz")[0]) : Between(32, 255);
+        Push(static_cast<std::uint16_t>(0x1E00 | c));
+    }
+
+    void Type(std::string_view text)
+    {
+        for (char c : text) Push(keys::Char(c).word);
+    }
+    void EndInput() { Push(Below(4) ? keys::Enter.word : keys::Esc.word); }
+    void AnyOf(std::initializer_list<ScriptKey> choices)
+    {
+        const ScriptKey& k = choices.begin()[Below(choices.size())];
+        Push(k.word, k.modifiers);
+    }
+    std::string_view SomeFileName() { return FileNames[Below(std::size(FileNames))]; }
+
+    void Answer(const BoundKey& key)
+    {
+        switch (key.word >> 8) {
+        case 0x01: // Esc: mostly cancel the quit, sometimes answer every question
+            for (int i = Below(3); i > 0; --i) AnyOf({KeyY, KeyN, keys::Enter});
+            AnyOf({KeyC, keys::Esc});
+            break;
+        case 0x55: // Save As: clear the name, give another
+            for (int i = 0; i < 20; ++i) Push(keys::Backspace.word);
+            Type(SomeFileName());
+            EndInput();
+            break;
+        case 0x3D: // F3
+        case 0x69: // Alt+F2
+        case 0x6A: // Alt+F3
+            if (Below(5)) Type(SomeFileName());
+            EndInput();
+            break;
+        case 0x3B: // F1: walk the topics, then leave
+            for (int i = Below(4); i > 0; --i) AnyOf({keys::Down, keys::Up, keys::Enter, keys::PgDn});
+            Push(keys::Esc.word);
+            break;
+        case 0x6D: // Alt+F6
+            for (int i = Below(3); i > 0; --i) AnyOf({keys::Down, keys::Up});
+            EndInput();
+            break;
+        case 0x6C: Push(keys::Char(' ').word); break; // Alt+F5: any key
+        case 0x26: // Ctrl+L
+            Type(std::to_string(Between(-1, 60)));
+            EndInput();
+            break;
+        case 0x21: // Ctrl+F: a search text, a replacement (often none), a yes or no
+            Type(RandomText(Between(0, 3), "abx "));
+            EndInput();
+            Type(Below(2) ? "" : RandomText(Between(0, 4), "XYb"));
+            EndInput();
+            AnyOf({KeyY, KeyN});
+            break;
+        default: break;
+        }
+    }
+};
+
+// ---- What the editor holds ----
+
+// A window's text as the user sees it: the cursor line from the line buffer.
+Text WindowText(const EditWindow& w)
+{
+    Text lines;
+    for (LineHandle line = w.firstLine; line != 0; line = LineNext(line))
+        lines.emplace_back(line == w.currentLine ? std::string(w.lineBuffer.View()) : std::string(LineGetText(line).View()));
+    return lines;
+}
+
+std::string ClipboardText(const Editor& e) { return reinterpret_cast<const char*>(e.clipboard.data()); }
+
+// The first broken invariant of a window, or "".
+std::string BrokenInvariant(const EditWindow& w, bool current)
+{
+    if (!w.firstLine || !LineIsFirst(w.firstLine)) return "firstLine is not the first line";
+    std::int32_t count = 0, currentIndex = 0, topIndex = 0;
+    LineHandle previous = 0;
+    for (LineHandle line = w.firstLine; line != 0; previous = line, line = LineNext(line)) {
+        ++count;
+        if (count > 10'000'000) return "the line list does not end";
+        if (LinePrev(line) != previous) return "links disagree at line " + std::to_string(count);
+        if (LineNumberOf(line) != count) return "line " + std::to_string(count) + " is numbered " +
+                                                   std::to_string(LineNumberOf(line));
+        if (LineGetText(line).Length() > MaxLine) return "line " + std::to_string(count) + " is too long";
+        if (line == w.currentLine) currentIndex = count;
+        if (line == w.topLine) topIndex = count;
+    }
+    if (w.lineCount != count) return "lineCount " + std::to_string(w.lineCount) + " for " + std::to_string(count);
+    if (currentIndex == 0) return "currentLine is not in the list";
+    if (!w.bufferDirty && LineGetText(w.currentLine).View() != w.lineBuffer.View()) return "stale line buffer";
+    if (!current) return "";
+    const int width = w.config->width;
+    std::ostringstream view;
+    view << "row " << w.cursorRow << " column " << w.cursorColumn << " scroll " << w.scrollColumn << " length "
+         << w.lineBuffer.Length() << " top " << topIndex << " line " << currentIndex;
+    if (w.scrollColumn < 0 || w.cursorRow < 0) return "negative view: " + view.str();
+    if (w.cursorRow > w.config->height - 2) return "cursor below the text area: " + view.str();
+    if (w.cursorColumn < 1 || w.cursorColumn > w.lineBuffer.Length() + 1) return "cursor off the line: " + view.str();
+    if (w.scrollColumn > w.cursorColumn - 1 || w.cursorColumn - 1 >= w.scrollColumn + width)
+        return "cursor outside the visible columns: " + view.str();
+    if (topIndex != currentIndex - w.cursorRow) return "topLine is not cursorRow lines up: " + view.str();
+    return "";
+}
+
+// ---- The model ----
+
+struct Position {
+    std::size_t line; // 0-based
+    int column;       // 1-based
+};
+
+std::string Cut(std::string text) { return text.size() > MaxLine ? text.substr(0, MaxLine) : text; }
+
+void TypeInto(std::string& line, int& column, bool insertMode, char c)
+{
+    const int length = static_cast<int>(line.size());
+    if (column == length + 1 && length < MaxLine) line += c;
+    else if (insertMode && length < MaxLine) line.insert(static_cast<std::size_t>(column - 1), 1, c);
+    else if (!insertMode && column <= length) line[static_cast<std::size_t>(column - 1)] = c;
+    else return;
+    ++column;
+}
+
+void JoinNext(Text& text, std::size_t line)
+{
+    if (line + 1 >= text.size() || text[line].size() + text[line + 1].size() > MaxLine) return;
+    text[line] += text[line + 1];
+    text.erase(text.begin() + static_cast<std::ptrdiff_t>(line + 1));
+}
+
+void Enter(Text& text, Position at)
+{
+    std::string& line = text[at.line];
+    const std::string indent = line.substr(0, line.find_first_not_of(' ') == std::string::npos
+                                                  ? line.size()
+                                                  : line.find_first_not_of(' '));
+    std::string right = line.substr(std::min(line.size(), std::size_t(at.column - 1)));
+    std::string left = line.substr(0, std::min(line.size(), std::size_t(at.column - 1)));
+    while (!left.empty() && static_cast<unsigned char>(left.back()) <= 32) left.pop_back();
+    line = left;
+    // The new line's leading bytes of code 32 or less go, but never its last one.
+    std::size_t keep = 0;
+    while (keep + 1 < right.size() && static_cast<unsigned char>(right[keep]) <= 32) ++keep;
+    if (!indent.empty()) right = Cut(indent + right.substr(keep));
+    text.insert(text.begin() + static_cast<std::ptrdiff_t>(at.line + 1), right);
+}
+
+void Paste(Text& text, Position at, const std::string& clipboard)
+{
+    std::size_t line = at.line;
+    int column = at.column;
+    std::string pending;
+    for (char c : clipboard) {
+        if (c == '\r') continue;
+        if (c != '\n') {
+            if (pending.size() < MaxLine) pending += c;
+            continue;
+        }
+        std::string& s = text[line];
+        std::size_t split = std::min(s.size(), std::size_t(column - 1));
+        std::string right = s.substr(split);
+        s = Cut(s.substr(0, split) + pending);
+        text.insert(text.begin() + static_cast<std::ptrdiff_t>(++line), right);
+        column = 1;
+        pending.clear();
+    }
+    if (!pending.empty()) {
+        std::string& s = text[line];
+        s = Cut(s.insert(std::min(s.size(), std::size_t(column - 1)), pending));
+    }
+}
+
+enum class Effect { Modelled, Unchanged, NotModelled };
+
+// Applies the command of a key to the text of the current window as the model
+// sees it, or says that it does not model it.
+Effect ApplyToModel(Text& text, Position at, const KeyEvent& event, const Editor& e, std::string& clipboard)
+{
+    const EditWindow& w = *e.currentWindow;
+    const KeyBinding* binding = FindKeyBinding(event);
+    const Command command = binding ? binding->command : CmdTypeChar;
+    std::string& line = text[at.line];
+    const int tabSize = w.config->tabSize;
+    const bool selecting = w.selecting;
+    const bool editsSelection = command == CmdTypeChar || command == CmdTab || command == CmdShiftTab ||
+                                command == CmdBackspace || command == CmdDelete || command == CmdPaste ||
+                                command == CmdCut;
+    if (selecting && editsSelection) return command == CmdTypeChar && (event.ctrl || event.alt || (event.key & 0xFF) < 32)
+                                                ? Effect::Unchanged
+                                                : Effect::NotModelled;
+    int column = at.column;
+    if (command == CmdTypeChar) {
+        const unsigned char c = event.ctrl || event.alt ? 0 : static_cast<unsigned char>(event.key & 0xFF);
+        if (c >= 32) TypeInto(line, column, e.insertMode, static_cast<char>(c));
+    } else if (command == CmdTab) {
+        for (int n = 0; n < tabSize; ++n) TypeInto(line, column, e.insertMode, ' ');
+    } else if (command == CmdShiftTab) {
+        line.erase(0, std::min<std::size_t>(std::size_t(tabSize), line.find_first_not_of(' ')));
+    } else if (command == CmdEnter) {
+        Enter(text, at);
+    } else if (command == CmdBackspace) {
+        if (column > 1) line.erase(std::size_t(column - 2), 1);
+        else if (at.line > 0) JoinNext(text, at.line - 1);
+    } else if (command == CmdDelete) {
+        if (column <= static_cast<int>(line.size())) line.erase(std::size_t(column - 1), 1);
+        else JoinNext(text, at.line);
+    } else if (command == CmdCutLine) {
+        if (selecting || at.line + 1 == text.size()) return Effect::Unchanged;
+        clipboard = line + "\r\n";
+        text.erase(text.begin() + static_cast<std::ptrdiff_t>(at.line));
+    } else if (command == CmdPaste) {
+        Paste(text, at, clipboard);
+    } else if (command == CmdFind || command == CmdFindAgain || command == CmdPasteText) {
+        return Effect::NotModelled;
+    } else {
+        return Effect::Unchanged; // CmdCut without a selection, movement, files, windows, help
+    }
+    return Effect::Modelled;
+}
+
+std::string Describe(const KeyEvent& event)
+{
+    std::ostringstream s;
+    s << "key 0x" << std::hex << event.key << std::dec << (event.ctrl ? " ctrl" : "") << (event.shift ? " shift" : "")
+      << (event.alt ? " alt" : "");
+    return s.str();
+}
+
+std::string AnswersText(const std::vector<std::uint16_t>& answers)
+{
+    if (answers.empty()) return "";
+    std::ostringstream s;
+    s << " answered with" << std::hex;
+    for (std::uint16_t word : answers) s << " 0x" << word;
+    return s.str();
+}
+
+std::string FirstDifference(const Text& expected, const Text& actual)
+{
+    std::ostringstream s;
+    s << expected.size() << " lines expected, " << actual.size() << " found";
+    for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i)
+        if (expected[i] != actual[i]) {
+            s << "; line " << i + 1 << " expected \"" << expected[i] << "\" found \"" << actual[i] << "\"";
+            break;
+        }
+    return s.str();
+}
+
+std::string FileTextOf(const Text& text)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < text.size(); ++i) bytes += text[i] + (i + 1 < text.size() ? "\r\n" : "");
+    return bytes;
+}
+
+// Lines of random bytes (no TAB, CR, LF or NUL, none over 255), so that loading
+// changes nothing and asks nothing.
+std::string RandomFile(std::mt19937& random, int lines)
+{
+    std::string bytes;
+    for (int i = 0; i < lines; ++i) {
+        int length = random() % 4 == 0 ? 0 : static_cast<int>(random() % (random() % 8 == 0 ? 256 : 40));
+        for (int k = 0; k < length; ++k) {
+            unsigned c = random() % 3 ? "ab xyz  "[random() % 8] : 32 + random() % 224;
+            bytes += static_cast<char>(c);
+        }
+        if (i + 1 < lines) bytes += random() % 2 ? "\r\n" : "\n";
+    }
+    return bytes;
+}
+
+// Works in a directory for as long as it lives.
+class InDirectory {
+public:
+    explicit InDirectory(const std::string& path) : home(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(path);
+    }
+    ~InDirectory() { std::filesystem::current_path(home); }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    std::filesystem::path home;
+};
+
+struct ScreenSize {
+    int columns, rows;
+};
+constexpr ScreenSize ScreenSizes[] = {{80, 25}, {20, 5}, {1, 2}, {40, 3}};
+
+// Whether a window's text, as the user sees it, is text.
+bool TextIs(const EditWindow& w, const Text& text)
+{
+    std::size_t i = 0;
+    for (LineHandle line = w.firstLine; line != 0; line = LineNext(line), ++i) {
+        if (i == text.size()) return false;
+        std::string_view shown = line == w.currentLine ? w.lineBuffer.View() : LineTextView(line);
+        if (shown != text[i]) return false;
+    }
+    return i == text.size();
+}
+
+// Commands that may visit windows other than the current one; after them every
+// window is checked, after the others the window the key was typed in.
+bool VisitsWindows(const KeyEvent& event)
+{
+    const KeyBinding* binding = FindKeyBinding(event);
+    const Command command = binding ? binding->command : nullptr;
+    return command == CmdQuit || command == CmdSave || command == CmdLoadFile || command == CmdNextWindow ||
+           command == CmdWindowList;
+}
+
+// One session of the editor and the model side by side.
+class Session {
+public:
+    Session(unsigned seed, ScreenSize size) : keys(seed)
+    {
+        replay = "seed " + std::to_string(seed) + " (MIRO_RANDOM_SEED=" + std::to_string(seed) +
+                 " replays it), screen " + std::to_string(size.columns) + "x" + std::to_string(size.rows);
+        for (EditWindow* w = editor.windowList; w; w = w->next) model[w] = WindowText(*w);
+    }
+
+    // Runs one key and gives what went wrong, or "".
+    std::string RunKey(int n)
+    {
+        while (ScriptKeysLeft() < ScriptReserve) keys.ScriptStep();
+        KeyEvent event{};
+        ReadKeyEvent(event);
+        keys.TakenKeys();
+        EditWindow& typedIn = *editor.currentWindow;
+        Text& text = model[&typedIn];
+        std::string clipboard = ClipboardText(editor);
+        const Position at{static_cast<std::size_t>(LineNumberOf(typedIn.currentLine) - 1), typedIn.cursorColumn};
+        const bool wasModified = typedIn.modified || typedIn.bufferDirty;
+        const Effect effect = ApplyToModel(text, at, event, editor, clipboard);
+
+        const RedrawLevel level = DispatchKey(editor, event);
+        where = replay + ", key #" + std::to_string(n) + " " + Describe(event) + AnswersText(keys.TakenKeys());
+
+        if (effect == Effect::Modelled && !TextIs(typedIn, text))
+            return "at line " + std::to_string(at.line + 1) + " column " + std::to_string(at.column) + ": " +
+                   FirstDifference(text, WindowText(typedIn));
+        if (effect == Effect::Modelled && clipboard != ClipboardText(editor))
+            return "clipboard \"" + ClipboardText(editor) + "\", expected \"" + clipboard + "\"";
+        if (effect == Effect::NotModelled) text = WindowText(typedIn);
+        const KeyBinding* binding = FindKeyBinding(event);
+        if (binding && binding->command == CmdSave && !event.shift && wasModified && !typedIn.modified &&
+            ReadFile(typedIn.fileName.View()) != FileTextOf(text))
+            return "the saved file is not the text";
+        bool everyWindow = VisitsWindows(event) || n % 97 == 0;
+        for (EditWindow* w = editor.windowList; w; w = w->next) {
+            if (!everyWindow && w != &typedIn && w != editor.currentWindow) continue;
+            std::string broken = BrokenInvariant(*w, w == editor.currentWindow);
+            if (!broken.empty()) return broken + " in " + std::string(w->fileName.View());
+            auto known = model.find(w);
+            if (known == model.end()) model[w] = WindowText(*w); // opened by this key
+            else if (!TextIs(*w, known->second))
+                return "the text of " + std::string(w->fileName.View()) +
+                       " changed: " + FirstDifference(known->second, WindowText(*w));
+        }
+        // A quit that the program would end with leaves whole records too; the
+        // session goes on with them.
+        if (level != Quit) Redraw(editor, level);
+        return "";
+    }
+
+    const std::string& Where() const { return where; }
+
+private:
+    // Keys scripted ahead: a command that waits for an answer it was not given
+    // (type-ahead that went to another prompt) takes the keys that follow.
+    static constexpr std::size_t ScriptReserve = 400;
+
+    SessionKeys keys;
+    std::map<const EditWindow*, Text> model;
+    std::string replay;
+    std::string where;
+
+    static std::string ReadFile(std::string_view name)
+    {
+        std::ifstream in{std::string(name), std::ios::binary};
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+// Runs one session; a broken invariant or a model difference is reported with
+// the seed and the key that showed it, and ends the session.
+void RunSession(unsigned seed, int keyCount)
+{
+    const ScreenSize size = ScreenSizes[seed % std::size(ScreenSizes)];
+    TempDir dir;
+    InDirectory inside(dir.Path(""));
+    std::filesystem::create_directory("sub");
+    std::mt19937 random(seed);
+    dir.Write("one.txt", RandomFile(random, 1 + static_cast<int>(random() % 60)));
+    dir.Write("two.c", RandomFile(random, 1 + static_cast<int>(random() % 5)));
+
+    ScriptStart(size.columns, size.rows);
+    ScriptSetArguments({"one.txt", "two.c"});
+    ASSERT_TRUE(StartUpEditor());
+    Redraw(editor, FullScreen);
+    Session session(seed, size);
+    try {
+        for (int n = 1; n <= keyCount; ++n) {
+            std::string fault = session.RunKey(n);
+            if (!fault.empty()) FAIL() << session.Where() << ": " << fault;
+        }
+    } catch (const ScriptEnded&) {
+        // A command took every key scripted ahead: the session ends there.
+    }
+}
+
+} // namespace
+
+TEST(RandomSession, EveryKeyKeepsTheRecordsSoundAndTheTextAsModelled)
+{
+    const int keyCount = EnvironmentNumber("MIRO_RANDOM_KEYS", 2500);
+    if (int seed = EnvironmentNumber("MIRO_RANDOM_SEED", 0)) {
+        RunSession(static_cast<unsigned>(seed), keyCount);
+        return;
+    }
+    const int seeds = EnvironmentNumber("MIRO_RANDOM_SEEDS", 12);
+    for (int seed = 1; seed <= seeds && !HasFailure(); ++seed) RunSession(static_cast<unsigned>(seed), keyCount);
+}

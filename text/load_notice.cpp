@@ -1,0 +1,51 @@
+#include "text/load_notice.h"
+
+#include "console/keyboard.h"
+#include "console/text_screen.h"
+#include "text/string_utils.h"
+
+namespace {
+
+void AppendCount(String255& text, std::int32_t count, std::string_view one, std::string_view many)
+{
+    if (count == 0) return;
+    if (text.Length() > 1) text.Append(", ");
+    text.Append('~');
+    text.Append(LongText(count).View());
+    text.Append('~');
+    text.Append(count == 1 ? one : many);
+}
+
+// The first cells of a marked text: the "~" take no cell.
+std::string_view FirstCells(std::string_view marked, int cells)
+{
+    std::size_t i = 0;
+    for (int shown = 0; i < marked.size() && shown < cells; ++i)
+        if (marked[i] != '~') ++shown;
+    return marked.substr(0, i);
+}
+
+} // namespace
+
+String255 LoadNoticeText(const TextLoadNotes& notes)
+{
+    if (!notes.Any()) return {};
+    String255 text(" ");
+    AppendCount(text, notes.linesCut, " line cut to 255 characters", " lines cut to 255 characters");
+    AppendCount(text, notes.tabsExpanded, " TAB made blanks", " TABs made blanks");
+    AppendCount(text, notes.nulBytes, " NUL byte", " NUL bytes");
+    text.Append("; a save keeps this. Press any key.");
+    return text;
+}
+
+void ShowLoadNotice(Editor& editor)
+{
+    const String255 text = LoadNoticeText(LastTextLoadNotes());
+    if (text.Empty()) return;
+    const ScreenConfig& config = editor.screenConfig;
+    ClearToRowEnd(0, 0, config.statusColour);
+    WriteMarkedText(0, 0, config.statusColour, config.statusHighlightColour, FirstCells(text, ScreenColumns()));
+    FlushScreen();
+    FlushKeys();
+    ReadKey();
+}
