@@ -34,11 +34,12 @@ SCENES = {
     "enter": "100 Enters in the middle of the 2,000,000-line file",
     "down": "100 Down keys in the middle of the 2,000,000-line file",
 }
-METRICS = [("bytes", "bytes per key", "B"), ("bytes_max", "most bytes for a key", "B"),
+METRICS = [("bytes", "bytes per key", "B"), ("bytes_median", "bytes, median key", "B"),
+           ("bytes_max", "most bytes for a key", "B"),
            ("cpu", "CPU per key", "ms"), ("cpu_max", "most CPU for a key", "ms"),
            ("latency", "echo latency (median key)", "ms"), ("latency_max", "slowest echo", "ms")]
-GOALS = {"empty": {"bytes_max": 16, "cpu": 0.05e-3, "cpu_max": 5e-3},
-         "start": {"bytes_max": 40, "cpu": 0.05e-3, "cpu_max": 5e-3},
+GOALS = {"empty": {"bytes_median": 16, "bytes_max": 16, "cpu": 0.05e-3, "cpu_max": 5e-3},
+         "start": {"bytes_median": 40, "bytes_max": 40, "cpu": 0.05e-3, "cpu_max": 5e-3},
          "enter": {"cpu_max": 5e-3}, "down": {"cpu_max": 5e-3}}
 
 
@@ -48,6 +49,7 @@ def per_key(costs):
         raise drive.BenchError(f"{missed} of {len(costs)} keys never answered")
     latencies = sorted(c["latency"] for c in costs)
     return {"bytes": sum(c["bytes"] for c in costs) / len(costs),
+            "bytes_median": sorted(c["bytes"] for c in costs)[len(costs) // 2],
             "bytes_max": max(c["bytes"] for c in costs),
             "cpu": sum(c["cpu"] for c in costs) / len(costs),
             "cpu_max": max(c["cpu"] for c in costs),
