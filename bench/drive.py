@@ -85,13 +85,23 @@ class Session:
         return when - sent
 
     def search(self, needle, mark, line, timeout=120):
-        """Opens the search prompt, then types needle and Enter in one write;
-        seconds from that write to the cursor on the row showing mark."""
+        """Opens the search prompt and types needle one key at a time, then the
+        keys that start the search; seconds from the last of them (Enter) to
+        the cursor on the row showing mark. (Keys are typed one by one because
+        MIRO's input line takes one key per wait and drops keys typed ahead.)"""
+        ed = self.editor
         self.press(self.spec["search_open"])
-        self.editor.settle(SETTLE, 10)
-        sent = self.editor.send(needle + self.spec["search_confirm"])
+        ed.settle(SETTLE, 10)
+        for ch in needle:
+            ed.send(ch)
+            ed.settle(KEY_QUIET, timeout)
+        confirm = self.spec["search_confirm"]
+        for k in confirm[:-1]:
+            ed.send(k)
+            ed.settle(SETTLE, timeout)
+        sent = ed.send(confirm[-1])
         when = self.wait_cursor_on(mark, timeout, below_ok=False, line=line)
-        self.editor.settle(SETTLE, timeout)
+        ed.settle(SETTLE, timeout)
         return when - sent
 
     def begin_insert(self):
@@ -103,13 +113,18 @@ class Session:
         """Sends keys one at a time, each once the previous one has been answered.
 
         echoed(editor, index) says whether key `index` has been echoed; without
-        it any output counts as the answer. Returns one dict per key: latency
-        (seconds from the write to the echo), bytes (written to the terminal
-        until the next key) and cpu (seconds of the editor's run time)."""
+        it any output counts as the answer, and the latency runs to the last
+        byte before the editor falls silent (a key that moves things may draw
+        nothing that differs, as Enter among empty lines). Returns one dict per
+        key: latency (seconds from the write to the echo), bytes (written to
+        the terminal until the next key) and cpu (seconds of the editor's run
+        time)."""
         ed = self.editor
         costs = []
         for i, k in enumerate(keys):
             ed.settle(KEY_QUIET, timeout)
+            if echoed is None and costs and costs[-1]["latency"] is not None:
+                costs[-1]["latency"] = ed.last_output - costs[-1]["_sent"]
             cpu0, bytes0 = ed.cpu_ns(), ed.bytes_in
             sent = ed.send(k)
 
@@ -122,11 +137,13 @@ class Session:
                 when = ed.last_output if ed.bytes_in > bytes0 else None
             costs.append({"latency": None if when is None else when - sent,
                           "echoed": answered(ed), "bytes": 0, "cpu": 0.0,
-                          "_cpu0": cpu0, "_bytes0": bytes0})
+                          "_cpu0": cpu0, "_bytes0": bytes0, "_sent": sent})
             if i:
                 self._close_cost(costs[-2], cpu0, bytes0)
         ed.settle(KEY_QUIET * 2, timeout)
         if costs:
+            if echoed is None and costs[-1]["latency"] is not None:
+                costs[-1]["latency"] = ed.last_output - costs[-1]["_sent"]
             self._close_cost(costs[-1], ed.cpu_ns(), ed.bytes_in)
         return costs
 
@@ -134,6 +151,7 @@ class Session:
     def _close_cost(cost, cpu_now, bytes_now):
         cost["cpu"] = (cpu_now - cost.pop("_cpu0")) / 1e9
         cost["bytes"] = bytes_now - cost.pop("_bytes0")
+        cost.pop("_sent")
 
     def quit(self, timeout=60):
         """Quits without saving, answering the editor's questions; True if it ended."""

@@ -34,20 +34,13 @@ SCENES = {
     "enter": "100 Enters in the middle of the 2,000,000-line file",
     "down": "100 Down keys in the middle of the 2,000,000-line file",
 }
-METRICS = [("bytes", "bytes per key", "B"), ("bytes_max", "most bytes for a key", "B"),
+METRICS = [("bytes", "bytes per key", "B"), ("bytes_median", "bytes, median key", "B"),
+           ("bytes_max", "most bytes for a key", "B"),
            ("cpu", "CPU per key", "ms"), ("cpu_max", "most CPU for a key", "ms"),
            ("latency", "echo latency (median key)", "ms"), ("latency_max", "slowest echo", "ms")]
-GOALS = {"empty": {"bytes_max": 16, "cpu": 0.05e-3, "cpu_max": 5e-3},
-         "start": {"bytes_max": 40, "cpu": 0.05e-3, "cpu_max": 5e-3},
+GOALS = {"empty": {"bytes_median": 16, "bytes_max": 16, "cpu": 0.05e-3, "cpu_max": 5e-3},
+         "start": {"bytes_median": 40, "bytes_max": 40, "cpu": 0.05e-3, "cpu_max": 5e-3},
          "enter": {"cpu_max": 5e-3}, "down": {"cpu_max": 5e-3}}
-
-
-def changed_screen(before):
-    """An echo test for keys that move things: the screen or cursor differs
-    from the snapshot taken before each key."""
-    def echoed(e, i):
-        return e.screen.snapshot() != before[0]
-    return echoed
 
 
 def per_key(costs):
@@ -56,6 +49,7 @@ def per_key(costs):
         raise drive.BenchError(f"{missed} of {len(costs)} keys never answered")
     latencies = sorted(c["latency"] for c in costs)
     return {"bytes": sum(c["bytes"] for c in costs) / len(costs),
+            "bytes_median": sorted(c["bytes"] for c in costs)[len(costs) // 2],
             "bytes_max": max(c["bytes"] for c in costs),
             "cpu": sum(c["cpu"] for c in costs) / len(costs),
             "cpu_max": max(c["cpu"] for c in costs),
@@ -63,15 +57,10 @@ def per_key(costs):
 
 
 def moving_keys(s, key, count):
-    """Sends `count` of key, each once the screen has changed from before it."""
-    before = [None]
-    ed = s.editor
-    costs = []
-    for _ in range(count):
-        ed.settle(drive.KEY_QUIET, 10)
-        before[0] = ed.screen.snapshot()
-        costs += s.key_costs([ed.key(key) if key != "enter" else "\r"], changed_screen(before))
-    return costs
+    """Sends `count` of key, each once the editor has answered the previous one
+    and fallen silent."""
+    bytes_ = "\r" if key == "enter" else s.editor.key(key)
+    return s.key_costs([bytes_] * count)
 
 
 def run_small(name, path, miro, scene):
@@ -186,7 +175,7 @@ def main():
                      f"has been silent for {drive.KEY_QUIET * 1e3:.0f} ms; bytes and CPU (run time of the "
                      "editor's threads, /proc/PID/task/*/schedstat) count from one key to the next. "
                      "Echo latency: from writing the key to the screen showing it (typed character left "
-                     "of the cursor; for Enter and Down any change of screen or cursor), harness "
+                     "of the cursor; for Enter and Down the last byte of the answer), harness "
                      "overhead of some 0.1 ms included. vim and kak get 'i' first.")
         body = "## What one key costs (bench/keystrokes.py)\n\n" + \
             report.header(names, args.miro, args.runs, notes) + "\n\n" + "\n\n".join(sections)

@@ -171,8 +171,8 @@ class Editor:
                 for fd in (0, 1, 2):
                     os.dup2(slave, fd)
                 os.closerange(3, 1024)
-                if cwd:
-                    os.chdir(cwd)
+                # Files editors leave behind (DEADJOE, #autosave#) go to the temporary HOME.
+                os.chdir(cwd or self.home)
                 os.execvpe(argv[0], argv, env)
             finally:
                 os._exit(127)

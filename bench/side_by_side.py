@@ -40,7 +40,7 @@ WORKLOADS = {
           [("bytes", "bytes to the terminal per char", "B"), ("latency", "echo latency (median key)", "ms"),
            ("latency_max", "slowest echo", "ms"), ("cpu", "CPU per char", "ms")]),
     "e": ("e. Search for a string found only on the last line of the 100 MB file", ["big"],
-          [("search", "search text written to cursor on it", "ms"),
+          [("search", "Enter to cursor on the match", "ms"),
            ("cpu", "CPU of the run", "ms"), ("peak", "peak resident memory", "MiB")]),
 }
 FILE_LINES = {"xml": 150_000, "big": 2_000_000}
@@ -160,9 +160,12 @@ def main():
                      "joe ^KV, ^KF, ^C; mcedit Ctrl+End, F7, F10; micro Ctrl+End, Ctrl+F, Ctrl+Q; "
                      "kak ge, /, :q!. Questions on quitting are answered 'no' (nothing is saved); "
                      "mcedit's \"too large\" warning on opening the 100 MB file is answered 'yes'.")
-        notes.append("Search (e): the prompt is opened first, then the text and Enter are written at once; "
-                     "kak searches while the text arrives, micro runs with -incsearch false (with its "
-                     "default, incremental search, each typed prefix scans the whole 100 MB file).")
+        notes.append("Search (e): the prompt is opened, the text typed one key at a time, and the time "
+                     "runs from the Enter that starts the search (MIRO: the second Enter, after the "
+                     "replace question; joe: the Enter after its options question) to the cursor on the "
+                     "last line. kak searches incrementally while the text is typed, so part of its work "
+                     "falls before that Enter; micro runs with -incsearch false (with its default, every "
+                     "typed prefix scans the whole 100 MB file, seconds each).")
         notes.append("Memory is VmHWM of the editor's process read just before it is told to quit; "
                      "CPU is user+system time of the reaped process (with any children it waited for); "
                      "CPU per char (d) is the run time of the editor's threads across the key.")
