@@ -177,7 +177,27 @@ bool PtyTerminal::WaitForText(std::string_view utf8, int timeoutMilliseconds)
     return WaitUntil([&] { return ScreenText().find(utf8) != std::string::npos; }, timeoutMilliseconds);
 }
 
-bool PtyTerminal::SessionSleeps() const
+namespace {
+
+// Whether the process sleeps in a write: its output may still be on its way to
+// the master side. /proc/PID/syscall names the system call it is blocked in.
+bool BlockedInWrite(const std::filesystem::path& process)
+{
+#if defined(__x86_64__)
+    constexpr long Write = 1, Writev = 20;
+#elif defined(__aarch64__)
+    constexpr long Write = 64, Writev = 66;
+#else
+    constexpr long Write = -1, Writev = -1;
+#endif
+    std::ifstream file(process / "syscall");
+    long call = -1;
+    return (file >> call) && (call == Write || call == Writev);
+}
+
+} // namespace
+
+bool PtyTerminal::SessionWaitsForInput() const
 {
     // forkpty made the program a session leader: its session id is its pid.
     bool any = false;
@@ -192,7 +212,7 @@ bool PtyTerminal::SessionSleeps() const
         long parent = 0, group = 0, session = 0;
         fields >> state >> parent >> group >> session;
         if (session != pid) continue;
-        if (state != 'S') return false;
+        if (state != 'S' || BlockedInWrite(entry.path())) return false;
         any = true;
     }
     return any;
@@ -200,10 +220,15 @@ bool PtyTerminal::SessionSleeps() const
 
 bool PtyTerminal::WaitUntilIdle(int timeoutMilliseconds)
 {
+    // Twice in a row, one read of the master apart: what the program wrote just
+    // before it went to sleep may take a moment to reach the master side.
+    int quietChecks = 0;
     return WaitUntil(
         [&] {
             pollfd in{master, POLLIN, 0};
-            return poll(&in, 1, 0) == 0 && SessionSleeps();
+            bool quiet = poll(&in, 1, 0) == 0 && SessionWaitsForInput();
+            quietChecks = quiet ? quietChecks + 1 : 0;
+            return quietChecks >= 2;
         },
         timeoutMilliseconds);
 }
