@@ -121,7 +121,7 @@ void TakeEvent(TextReader& reader, const char* block, std::size_t from, std::siz
         return;
     }
     AppendCopy(reader, block + from, at - from);
-    if (block[at] == '	') {
+    if (block[at] == '\t') {
         AppendTab(reader);
         ++reader.notes.tabsExpanded;
     }
