@@ -84,35 +84,44 @@ void EndLine(TextReader& reader, const char* piece, std::size_t size)
     reader.length = 0;
 }
 
-constexpr std::size_t ScanBytes = 64; // bytes per word of EventBits
+constexpr std::size_t ScanBytes = 64; // bytes per word of ScanWord
 
-// The bytes the reader must act on, for the 64 bytes from at: bit i is set where
-// at[i] is LF, TAB or a CR that no LF follows. The CR of a CR LF is left to
-// the LF; at[64] is read for it.
-std::uint64_t EventBits(const char* at)
+// For the 64 bytes from at, bit i of events is set where at[i] is LF, TAB or a
+// CR that no LF follows (the CR of a CR LF is left to the LF; at[64] is read for
+// it), and bit i of nuls where at[i] is NUL.
+struct WordBits {
+    std::uint64_t events;
+    std::uint64_t nuls;
+};
+
+WordBits ScanWord(const char* at)
 {
 #ifdef __SSE2__
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i tab = _mm_set1_epi8('\t');
-    std::uint64_t bits = 0;
+    const __m128i nul = _mm_setzero_si128();
+    WordBits bits{0, 0};
     for (unsigned i = 0; i < ScanBytes / 16; ++i) {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
         __m128i following = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i + 1));
         __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(following, lf), _mm_cmpeq_epi8(bytes, cr));
         __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, tab)), loneCr);
-        bits |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(hits))) << (16 * i);
+        bits.events |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(hits))) << (16 * i);
+        bits.nuls |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, nul)))) << (16 * i);
     }
     return bits;
 #else
-    std::uint64_t bits = 0;
-    for (unsigned i = 0; i < ScanBytes; ++i)
-        if (at[i] == '\n' || at[i] == '\t' || (at[i] == '\r' && at[i + 1] != '\n')) bits |= std::uint64_t(1) << i;
+    WordBits bits{0, 0};
+    for (unsigned i = 0; i < ScanBytes; ++i) {
+        if (at[i] == '\n' || at[i] == '\t' || (at[i] == '\r' && at[i + 1] != '\n')) bits.events |= std::uint64_t(1) << i;
+        if (at[i] == '\0') bits.nuls |= std::uint64_t(1) << i;
+    }
     return bits;
 #endif
 }
 
-// Takes the piece block[from..at) and the byte at at that EventBits marked;
+// Takes the piece block[from..at) and the byte at at that ScanWord marked;
 // the piece holds no byte it marks, but ends with the CR of a CR LF.
 void TakeEvent(TextReader& reader, const char* block, std::size_t from, std::size_t at)
 {
@@ -121,7 +130,7 @@ void TakeEvent(TextReader& reader, const char* block, std::size_t from, std::siz
         return;
     }
     AppendCopy(reader, block + from, at - from);
-    if (block[at] == '	') {
+    if (block[at] == '\t') {
         AppendTab(reader);
         ++reader.notes.tabsExpanded;
     }
@@ -132,11 +141,16 @@ void TakeEvent(TextReader& reader, const char* block, std::size_t from, std::siz
 // look past size and no LF seems to follow the block.
 void ReadBlock(TextReader& reader, const char* block, std::size_t size)
 {
-    reader.notes.nulBytes += static_cast<std::int32_t>(std::count(block, block + size, '\0'));
     std::size_t from = 0; // the start of the piece not yet taken
     for (std::size_t word = 0; word < size; word += ScanBytes) {
-        std::uint64_t bits = EventBits(block + word);
-        if (size - word < ScanBytes) bits &= (std::uint64_t(1) << (size - word)) - 1;
+        WordBits scanned = ScanWord(block + word);
+        std::uint64_t bits = scanned.events;
+        if (size - word < ScanBytes) {
+            const std::uint64_t inBlock = (std::uint64_t(1) << (size - word)) - 1;
+            bits &= inBlock;
+            scanned.nuls &= inBlock;
+        }
+        reader.notes.nulBytes += std::popcount(scanned.nuls);
         for (; bits; bits &= bits - 1) {
             std::size_t at = word + static_cast<std::size_t>(std::countr_zero(bits));
             TakeEvent(reader, block, from, at);
