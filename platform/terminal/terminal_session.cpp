@@ -301,6 +301,9 @@ void ShowNormalScreen()
 
 SessionSignals TakeSessionSignals()
 {
+    // The handlers set their flag before they write to the pipe, so with no flag
+    // set there is nothing to drain (and no system call per key).
+    if (!saved.resized && !saved.resumed && !saved.terminating && !saved.gone) return {};
     char drain[64];
     while (saved.signalPipe[0] >= 0 && read(saved.signalPipe[0], drain, sizeof drain) > 0) {
     }
