@@ -19,3 +19,12 @@ void FlushKeys()
     while (KeyPressed())
         if (ReadKey() == PasteKeyWord) TakePastedText();
 }
+
+std::uint16_t WaitForAnyKey()
+{
+    FlushKeys();
+    std::uint16_t key;
+    do key = ReadKey();
+    while (key == ScreenSizeKeyWord);
+    return key;
+}

@@ -10,6 +10,9 @@ bool ShiftHeld();         // either Shift key, as the flag byte shows it now
 bool CtrlHeld();
 bool AltHeld();
 void FlushKeys();         // drops every key already waiting
+// Drops the keys already waiting and waits for one key, passing over the word
+// a change of the screen size stores: for the waits that any key ends.
+std::uint16_t WaitForAnyKey();
 
 constexpr std::uint8_t ScanCodeOf(std::uint16_t keyWord) { return static_cast<std::uint8_t>(keyWord >> 8); }
 constexpr std::uint8_t CharacterOf(std::uint16_t keyWord) { return static_cast<std::uint8_t>(keyWord); }

@@ -129,8 +129,7 @@ void ReportPartialCut(Editor& editor, const SelectionEnds& ends, std::int32_t st
     WriteMarkedText(0, 0, config.statusColour, config.statusHighlightColour,
                     message.View().substr(0, static_cast<std::size_t>(config.width) + tildes));
     FlushScreen();
-    FlushKeys();
-    ReadKey();
+    WaitForAnyKey();
 }
 
 } // namespace

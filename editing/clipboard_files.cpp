@@ -7,6 +7,7 @@
 #include "text/error_box.h"
 #include "text/long_names.h"
 #include "text/string_utils.h"
+#include "text/text_file.h"
 
 #include <array>
 #include <cstring>
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr std::uint16_t DiskReadError = 100;
-constexpr std::uint16_t DiskWriteError = 101;
 constexpr int FileNameFieldWidth = 32;
 constexpr int FileNameMaxLength = 255;
 
@@ -49,14 +49,12 @@ RedrawLevel ClipboardFileCommand(Editor& editor, std::string_view prompt,
 
 std::uint16_t WriteClipboardFile(Editor& editor, std::string_view name)
 {
-    const String255 shortName = ShortNameOf(name);
-    std::uint16_t handle = 0;
-    if (std::uint16_t error = DosCreateFile(shortName, handle)) return error;
-    const std::uint16_t length = ZTextLength(editor.clipboard.data());
-    std::uint16_t written = 0;
-    bool failed = length != 0 && DosWriteFile(handle, editor.clipboard.data(), length, written) != 0;
-    failed = DosCloseFile(handle) != 0 || failed;
-    return failed ? DiskWriteError : 0;
+    // Through a temporary, so that a full disk never leaves the file half-written.
+    const std::string_view text(reinterpret_cast<const char*>(editor.clipboard.data()),
+                                ZTextLength(editor.clipboard.data()));
+    std::uint16_t error = 0;
+    SaveBytesFile(name, text, error);
+    return error;
 }
 
 std::uint16_t ReadClipboardFile(Editor& editor, std::string_view name)

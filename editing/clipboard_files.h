@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <string_view>
 
-// Creates (or truncates) the file and writes the clipboard text. Returns the DOS
-// error code of the create, 101 when writing or closing failed afterwards, or 0.
+// Replaces the file's contents with the clipboard text, through a new file that
+// takes its place once whole (a failure leaves the file as it was). Returns the
+// DOS error code of the step that failed, or 0.
 std::uint16_t WriteClipboardFile(Editor& editor, std::string_view name);
 // Opens the existing file (read/write access, as text files are opened) and
 // makes its first 32767 bytes the clipboard text, which ends at the first NUL

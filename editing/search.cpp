@@ -63,8 +63,7 @@ void ReportNotFound(Editor& editor)
     ClearToRowEnd(0, 0, config.statusColour);
     WriteMarkedText(1, 0, config.statusColour, config.statusHighlightColour, "Substring ~not~ found. Press any key.");
     FlushScreen();
-    FlushKeys();
-    ReadKey();
+    WaitForAnyKey();
 }
 
 // The cursor is on a match of matchLength characters: shows it selected and asks

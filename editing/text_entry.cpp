@@ -58,8 +58,7 @@ RedrawLevel CmdToggleInsert(Editor& editor, KeyEvent&)
 RedrawLevel CmdUserScreen(Editor&, KeyEvent&)
 {
     RestoreUserScreen();
-    FlushKeys();
-    ReadKey();
+    WaitForAnyKey();
     SaveUserScreen();
     return FullScreen;
 }

@@ -51,7 +51,8 @@ HeapHandle HandleAt(std::uint32_t chunk, std::uint32_t offset) { return (chunk <
 std::uint32_t CarvedInLast() { return state.windowEnd - fast.windowBytes; }
 std::uint64_t BytesHeld() { return state.heldToWindowEnd - fast.windowBytes; }
 
-// Makes the rest of the last chunk from offset carved the window, up to the limit.
+// Opens the window on the last chunk from offset carved to its end, cut short
+// where carving more would pass the limit.
 void OpenWindow(std::uint32_t carved)
 {
     const std::uint64_t held = BytesHeld();

@@ -25,10 +25,16 @@ bool NameTaken(std::string_view name)
 std::string CopyName(std::string_view directory, std::string_view base, int number)
 {
     std::string suffix(SaveSuffix);
-    if (number > 0) suffix += "." + std::to_string(number);
+    if (number > 0) {
+        suffix += '.';
+        suffix += std::to_string(number);
+    }
     if (directory.size() + suffix.size() >= MaxNameLength) return {};
     std::size_t room = MaxNameLength - directory.size() - suffix.size();
-    return std::string(directory) + std::string(base.substr(0, room)) + suffix;
+    std::string name(directory);
+    name += base.substr(0, room);
+    name += suffix;
+    return name;
 }
 
 // Writes the list under the first free copy name in directory; false when the

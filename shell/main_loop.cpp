@@ -5,6 +5,7 @@
 #include "display/renderer.h"
 #include "editing/text_entry.h"
 #include "shell/key_bindings.h"
+#include "text/error_box.h"
 #include "text/line_store.h"
 
 #include <algorithm>
@@ -48,6 +49,12 @@ RedrawLevel DispatchKey(Editor& editor, KeyEvent& event)
         }
     } else {
         level = CmdTypeChar(editor, event);
+    }
+    // A line store operation that found no memory stopped with the text whole;
+    // the user is told here, once, whichever command it was.
+    if (std::uint16_t error = LineStoreTakeError()) {
+        ShowErrorBox(editor, static_cast<std::int16_t>(error));
+        level = FullScreen;
     }
     level = NormaliseView(editor, level);
     if (editor.currentWindow->scrollColumn != scrollBefore) level = FullScreen;

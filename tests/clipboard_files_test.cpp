@@ -151,7 +151,9 @@ TEST_F(ClipboardFileTest, FailuresAfterTheFileIsOpen)
     dir.Write("clip.txt", "on disk");
     for (const Case& c : cases) {
         SetClipboard("in memory");
-        ScriptFailDosCall(c.call, 1, 29);
+        // A save opens and closes the existing file first to see that it may be
+        // written; the close that can fail is the new file's, the second.
+        ScriptFailDosCall(c.call, c.save && c.call == DosCall::Close ? 2 : 1, 29);
         const Ran ran = c.save ? SaveAs(dir.Path("clip.txt"), true) : LoadFrom(dir.Path("clip.txt"), true);
         EXPECT_EQ(Head(ran.statusRow, c.message), "");
         EXPECT_EQ(ClipboardText(), "in memory") << "a failed read leaves the clipboard";

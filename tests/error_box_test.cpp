@@ -2,6 +2,7 @@
 
 #include "console/keyboard.h"
 #include "console/text_screen.h"
+#include "platform/bios.h"
 #include "platform/scripted/scripted.h"
 #include "shell/editor.h"
 
@@ -85,4 +86,10 @@ TEST_F(ErrorBoxTest, TheDismissingKeyIsConsumed)
     EXPECT_FALSE(KeyPressed());
     EXPECT_EQ(ScriptKeysLeft(), 1u) << "only the one key was taken";
     EXPECT_EQ(window.modified, false);
+}
+
+TEST_F(ErrorBoxTest, AChangeOfTheScreenSizeDoesNotDismissIt)
+{
+    ScriptType(ScreenSizeKeyWord);
+    EXPECT_THROW(ShowErrorBox(editor, 5), ScriptEnded) << "the box still waits for a key";
 }

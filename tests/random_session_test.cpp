@@ -23,9 +23,11 @@
 #include "editing/selection.h"
 #include "editing/text_entry.h"
 #include "help/help_viewer.h"
+#include "platform/heap.h"
 #include "platform/paste.h"
 #include "shell/key_bindings.h"
 #include "shell/main_loop.h"
+#include "tests/editor_invariants.h"
 #include "tests/editor_session.h"
 #include "tests/temp_dir.h"
 #include "text/edit_windows.h"
@@ -43,8 +45,6 @@
 #include <sstream>
 
 namespace {
-
-using Text = std::vector<std::string>;
 
 constexpr int MaxLine = 255;
 
@@ -200,49 +200,7 @@ private:
 
 // ---- What the editor holds ----
 
-// A window's text as the user sees it: the cursor line from the line buffer.
-Text WindowText(const EditWindow& w)
-{
-    Text lines;
-    for (LineHandle line = w.firstLine; line != 0; line = LineNext(line))
-        lines.emplace_back(line == w.currentLine ? std::string(w.lineBuffer.View()) : std::string(LineGetText(line).View()));
-    return lines;
-}
-
 std::string ClipboardText(const Editor& e) { return reinterpret_cast<const char*>(e.clipboard.data()); }
-
-// The first broken invariant of a window, or "".
-std::string BrokenInvariant(const EditWindow& w, bool current)
-{
-    if (!w.firstLine || !LineIsFirst(w.firstLine)) return "firstLine is not the first line";
-    std::int32_t count = 0, currentIndex = 0, topIndex = 0;
-    LineHandle previous = 0;
-    for (LineHandle line = w.firstLine; line != 0; previous = line, line = LineNext(line)) {
-        ++count;
-        if (count > 10'000'000) return "the line list does not end";
-        if (LinePrev(line) != previous) return "links disagree at line " + std::to_string(count);
-        if (LineNumberOf(line) != count) return "line " + std::to_string(count) + " is numbered " +
-                                                   std::to_string(LineNumberOf(line));
-        if (LineGetText(line).Length() > MaxLine) return "line " + std::to_string(count) + " is too long";
-        if (line == w.currentLine) currentIndex = count;
-        if (line == w.topLine) topIndex = count;
-    }
-    if (w.lineCount != count) return "lineCount " + std::to_string(w.lineCount) + " for " + std::to_string(count);
-    if (currentIndex == 0) return "currentLine is not in the list";
-    if (!w.bufferDirty && LineGetText(w.currentLine).View() != w.lineBuffer.View()) return "stale line buffer";
-    if (!current) return "";
-    const int width = w.config->width;
-    std::ostringstream view;
-    view << "row " << w.cursorRow << " column " << w.cursorColumn << " scroll " << w.scrollColumn << " length "
-         << w.lineBuffer.Length() << " top " << topIndex << " line " << currentIndex;
-    if (w.scrollColumn < 0 || w.cursorRow < 0) return "negative view: " + view.str();
-    if (w.cursorRow > w.config->height - 2) return "cursor below the text area: " + view.str();
-    if (w.cursorColumn < 1 || w.cursorColumn > w.lineBuffer.Length() + 1) return "cursor off the line: " + view.str();
-    if (w.scrollColumn > w.cursorColumn - 1 || w.cursorColumn - 1 >= w.scrollColumn + width)
-        return "cursor outside the visible columns: " + view.str();
-    if (topIndex != currentIndex - w.cursorRow) return "topLine is not cursorRow lines up: " + view.str();
-    return "";
-}
 
 // ---- The model ----
 
@@ -457,7 +415,9 @@ bool VisitsWindows(const KeyEvent& event)
 // One session of the editor and the model side by side.
 class Session {
 public:
-    Session(unsigned seed, ScreenSize size) : keys(seed)
+    // Without a model (modelled false) only the records are checked: for a heap
+    // that runs out, where any edit may stop half-way by design.
+    Session(unsigned seed, ScreenSize size, bool modelled) : keys(seed), modelled(modelled)
     {
         replay = "seed " + std::to_string(seed) + " (MIRO_RANDOM_SEED=" + std::to_string(seed) +
                  " replays it), screen " + std::to_string(size.columns) + "x" + std::to_string(size.rows);
@@ -476,7 +436,7 @@ public:
         std::string clipboard = ClipboardText(editor);
         const Position at{static_cast<std::size_t>(LineNumberOf(typedIn.currentLine) - 1), typedIn.cursorColumn};
         const bool wasModified = typedIn.modified || typedIn.bufferDirty;
-        const Effect effect = ApplyToModel(text, at, event, editor, clipboard);
+        const Effect effect = modelled ? ApplyToModel(text, at, event, editor, clipboard) : Effect::NotModelled;
 
         const RedrawLevel level = DispatchKey(editor, event);
         where = replay + ", key #" + std::to_string(n) + " " + Describe(event) + AnswersText(keys.TakenKeys());
@@ -489,6 +449,7 @@ public:
         if (effect == Effect::NotModelled) text = WindowText(typedIn);
         const KeyBinding* binding = FindKeyBinding(event);
         if (binding && binding->command == CmdSave && !event.shift && wasModified && !typedIn.modified &&
+            !typedIn.bufferDirty &&
             ReadFile(typedIn.fileName.View()) != FileTextOf(text))
             return "the saved file is not the text";
         bool everyWindow = VisitsWindows(event) || n % 97 == 0;
@@ -516,6 +477,7 @@ private:
     static constexpr std::size_t ScriptReserve = 400;
 
     SessionKeys keys;
+    bool modelled;
     std::map<const EditWindow*, Text> model;
     std::string replay;
     std::string where;
@@ -529,7 +491,7 @@ private:
 
 // Runs one session; a broken invariant or a model difference is reported with
 // the seed and the key that showed it, and ends the session.
-void RunSession(unsigned seed, int keyCount)
+void RunSession(unsigned seed, int keyCount, std::uint64_t heapRoom = 0)
 {
     const ScreenSize size = ScreenSizes[seed % std::size(ScreenSizes)];
     TempDir dir;
@@ -542,8 +504,15 @@ void RunSession(unsigned seed, int keyCount)
     ScriptStart(size.columns, size.rows);
     ScriptSetArguments({"one.txt", "two.c"});
     ASSERT_TRUE(StartUpEditor());
+    if (heapRoom != 0) { // again, on a heap with that much room beyond what start-up takes
+        const std::uint64_t startUpBytes = HeapBytesInUse();
+        ScriptStart(size.columns, size.rows);
+        ScriptSetArguments({"one.txt", "two.c"});
+        HeapReset(startUpBytes + heapRoom);
+        ASSERT_TRUE(StartUpEditor());
+    }
     Redraw(editor, FullScreen);
-    Session session(seed, size);
+    Session session(seed, size, heapRoom == 0);
     try {
         for (int n = 1; n <= keyCount; ++n) {
             std::string fault = session.RunKey(n);
@@ -565,4 +534,12 @@ TEST(RandomSession, EveryKeyKeepsTheRecordsSoundAndTheTextAsModelled)
     }
     const int seeds = EnvironmentNumber("MIRO_RANDOM_SEEDS", 12);
     for (int seed = 1; seed <= seeds && !HasFailure(); ++seed) RunSession(static_cast<unsigned>(seed), keyCount);
+}
+
+TEST(RandomSession, AHeapThatRunsOutLeavesTheRecordsSound)
+{
+    const int keyCount = EnvironmentNumber("MIRO_RANDOM_KEYS", 2500);
+    const int seeds = EnvironmentNumber("MIRO_RANDOM_SEEDS", 4);
+    for (int seed = 1; seed <= seeds && !HasFailure(); ++seed)
+        RunSession(static_cast<unsigned>(seed) + 1000, keyCount, 24 * 1024);
 }

@@ -87,6 +87,5 @@ void ShowErrorBox(Editor& editor, std::int16_t code)
     ClearToRowEnd(0, 0, config.statusColour);
     WriteMarkedText(0, 0, config.statusColour, config.statusHighlightColour, line.View());
     FlushScreen();
-    FlushKeys();
-    ReadKey();
+    WaitForAnyKey();
 }

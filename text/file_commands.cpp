@@ -7,6 +7,7 @@
 #include "editing/edit_buffer.h"
 #include "text/edit_windows.h"
 #include "text/error_box.h"
+#include "text/line_store.h"
 #include "text/load_notice.h"
 #include "text/string_utils.h"
 #include "text/text_file.h"
@@ -67,6 +68,9 @@ void ShowSaveQuestion(const Editor& editor, const EditWindow& window)
     FlushScreen();
 }
 
+// Modified, or holding edits in a buffer that could not be stored.
+bool HasUnsavedWork(const EditWindow& window) { return window.modified || window.bufferDirty; }
+
 // DOS file names do not tell letter case apart.
 bool SameFileName(std::string_view a, std::string_view b) { return UpperCased(a) == UpperCased(b).View(); }
 
@@ -87,6 +91,12 @@ bool SaveWindowTo(Editor& editor, EditWindow& window, std::string_view name)
 {
     ShowStatusText(editor, 1, QuotedTitle("Save ", window).View());
     std::uint16_t error = OverwriteGuardError(window, name);
+    // An edit buffer that could not be stored (no memory for the line) is not in
+    // the list: writing the list would lose it and call the window saved.
+    if (error == 0 && window.bufferDirty) {
+        LineStoreTakeError(); // reported here
+        error = HeapOverflowError;
+    }
     if (error == 0) SaveTextFile(name, window.firstLine, error);
     if (error != 0) {
         ShowErrorBox(editor, static_cast<std::int16_t>(error));
@@ -132,7 +142,7 @@ RedrawLevel CmdQuit(Editor& editor, KeyEvent&)
     for (EditWindow* w = editor.windowList; w != nullptr && result == Quit; w = w->next) {
         editor.currentWindow = w;
         CommitLineBuffer(editor);
-        if (w->modified && AskToSave(editor, *w) == QuitStep::Stop) result = FullScreen;
+        if (HasUnsavedWork(*w) && AskToSave(editor, *w) == QuitStep::Stop) result = FullScreen;
     }
     editor.currentWindow = saved;
     return result;
@@ -146,7 +156,7 @@ RedrawLevel CmdSave(Editor& editor, KeyEvent& event)
         for (EditWindow* w = editor.windowList; w != nullptr; w = w->next) {
             editor.currentWindow = w;
             CommitLineBuffer(editor);
-            if (w->modified) SaveWindow(editor, *w);
+            if (HasUnsavedWork(*w)) SaveWindow(editor, *w);
         }
     } else {
         SaveWindow(editor, *saved);

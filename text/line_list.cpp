@@ -164,8 +164,12 @@ std::int32_t LineRenumber(LineHandle line)
     // Numbers that are right already are not stored again: after an edit most
     // of a long list keeps its numbers, and its records then stay clean in the
     // cache. Consecutive lines mostly share a chunk, so its base is looked up
-    // only when the chunk changes, which keeps the walk one load per line.
+    // only when the chunk changes, which keeps the walk one load per line. A
+    // loaded file lies in the heap in list order, so the walk fetches the memory
+    // a few dozen lines ahead (a guess, harmless when wrong) to keep many reads
+    // of memory under way at once.
     constexpr std::uint32_t OffsetBits = heap_detail::OffsetBits;
+    constexpr std::size_t FetchAheadBytes = 4096;
     std::int32_t count = 0;
     std::uint32_t chunk = 0;
     std::uint8_t* base = nullptr;
@@ -175,6 +179,7 @@ std::int32_t LineRenumber(LineHandle line)
             base = heap_detail::chunkBase[chunk];
         }
         auto& record = *reinterpret_cast<LineRecord*>(base + (std::uintptr_t(line & ((1u << OffsetBits) - 1)) << 3));
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&record) + FetchAheadBytes));
         if (record.lineNumber != ++count) record.lineNumber = count;
         line = record.nextLine;
     }

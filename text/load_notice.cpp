@@ -46,6 +46,5 @@ void ShowLoadNotice(Editor& editor)
     ClearToRowEnd(0, 0, config.statusColour);
     WriteMarkedText(0, 0, config.statusColour, config.statusHighlightColour, FirstCells(text, ScreenColumns()));
     FlushScreen();
-    FlushKeys();
-    ReadKey();
+    WaitForAnyKey();
 }

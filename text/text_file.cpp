@@ -18,6 +18,7 @@
 namespace {
 
 constexpr std::uint16_t BlockBytes = 4096;
+constexpr std::uint16_t DiskWriteError = 101;
 constexpr std::size_t MaxLineLength = 255;
 
 // ---- Reading ----
@@ -83,65 +84,77 @@ void EndLine(TextReader& reader, const char* piece, std::size_t size)
     reader.length = 0;
 }
 
-constexpr std::size_t ScanBytes = 64; // bytes per word of SpecialBits
+constexpr std::size_t ScanBytes = 64; // bytes per word of ScanWord
 
-// Bit i is set where at[i] is LF, CR or TAB, for the 64 bytes from at.
-std::uint64_t SpecialBits(const char* at)
+// For the 64 bytes from at, bit i of events is set where at[i] is LF, TAB or a
+// CR that no LF follows (the CR of a CR LF is left to the LF; at[64] is read for
+// it), and bit i of nuls where at[i] is NUL.
+struct WordBits {
+    std::uint64_t events;
+    std::uint64_t nuls;
+};
+
+WordBits ScanWord(const char* at)
 {
 #ifdef __SSE2__
     const __m128i lf = _mm_set1_epi8('\n');
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i tab = _mm_set1_epi8('\t');
-    std::uint64_t bits = 0;
+    const __m128i nul = _mm_setzero_si128();
+    WordBits bits{0, 0};
     for (unsigned i = 0; i < ScanBytes / 16; ++i) {
         __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
-        __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)),
-                                    _mm_cmpeq_epi8(bytes, tab));
-        bits |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(hits))) << (16 * i);
+        __m128i following = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i + 1));
+        __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(following, lf), _mm_cmpeq_epi8(bytes, cr));
+        __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, tab)), loneCr);
+        bits.events |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(hits))) << (16 * i);
+        bits.nuls |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, nul)))) << (16 * i);
     }
     return bits;
 #else
-    std::uint64_t bits = 0;
-    for (unsigned i = 0; i < ScanBytes; ++i)
-        if (at[i] == '\n' || at[i] == '\r' || at[i] == '\t') bits |= std::uint64_t(1) << i;
+    WordBits bits{0, 0};
+    for (unsigned i = 0; i < ScanBytes; ++i) {
+        if (at[i] == '\n' || at[i] == '\t' || (at[i] == '\r' && at[i + 1] != '\n')) bits.events |= std::uint64_t(1) << i;
+        if (at[i] == '\0') bits.nuls |= std::uint64_t(1) << i;
+    }
     return bits;
 #endif
 }
 
-// Takes the piece block[from..at), which holds no special byte, and the special
-// byte at at (a CR LF as one line end); returns where the next piece starts.
-std::size_t TakeSpecial(TextReader& reader, const char* block, std::size_t size, std::size_t from, std::size_t at)
+// Takes the piece block[from..at) and the byte at at that ScanWord marked;
+// the piece holds no byte it marks, but ends with the CR of a CR LF.
+void TakeEvent(TextReader& reader, const char* block, std::size_t from, std::size_t at)
 {
-    std::size_t next = at + 1;
-    bool lineEnd = block[at] == '\n';
-    if (block[at] == '\r' && next < size && block[next] == '\n') {
-        lineEnd = true;
-        ++next;
-    }
-    if (lineEnd) {
-        EndLine(reader, block + from, at - from);
-        return next;
+    if (block[at] == '\n') {
+        EndLine(reader, block + from, at > from && block[at - 1] == '\r' ? at - 1 - from : at - from);
+        return;
     }
     AppendCopy(reader, block + from, at - from);
     if (block[at] == '\t') {
         AppendTab(reader);
         ++reader.notes.tabsExpanded;
     }
-    return next;
 }
 
 // Reads a block of size bytes; the buffer block points into holds a whole
-// number of 64-byte words, so the scan may look past size.
+// number of 64-byte words and one byte more, 0 at block[size], so the scan may
+// look past size and no LF seems to follow the block.
 void ReadBlock(TextReader& reader, const char* block, std::size_t size)
 {
-    reader.notes.nulBytes += static_cast<std::int32_t>(std::count(block, block + size, '\0'));
     std::size_t from = 0; // the start of the piece not yet taken
     for (std::size_t word = 0; word < size; word += ScanBytes) {
-        std::uint64_t bits = SpecialBits(block + word);
-        if (size - word < ScanBytes) bits &= (std::uint64_t(1) << (size - word)) - 1;
+        WordBits scanned = ScanWord(block + word);
+        std::uint64_t bits = scanned.events;
+        if (size - word < ScanBytes) {
+            const std::uint64_t inBlock = (std::uint64_t(1) << (size - word)) - 1;
+            bits &= inBlock;
+            scanned.nuls &= inBlock;
+        }
+        reader.notes.nulBytes += std::popcount(scanned.nuls);
         for (; bits; bits &= bits - 1) {
             std::size_t at = word + static_cast<std::size_t>(std::countr_zero(bits));
-            if (at >= from) from = TakeSpecial(reader, block, size, from, at); // else the LF of a CR LF taken
+            TakeEvent(reader, block, from, at);
+            from = at + 1;
         }
     }
     AppendCopy(reader, block + from, size - from);
@@ -159,11 +172,12 @@ void ReleaseList(LineHandle first)
 std::uint16_t ReadAll(std::uint16_t handle, TextReader& reader)
 {
     static_assert(BlockBytes % ScanBytes == 0);
-    std::array<char, BlockBytes> block{};
+    std::array<char, BlockBytes + 1> block{};
     for (;;) {
         std::uint16_t bytesRead = 0;
         if (std::uint16_t code = DosReadFile(handle, block.data(), BlockBytes, bytesRead)) return code;
         if (bytesRead == 0) break;
+        block[bytesRead] = 0;
         ReadBlock(reader, block.data(), bytesRead);
         if (reader.outOfMemory) return HeapOverflowError;
     }
@@ -213,13 +227,15 @@ std::string_view DirectoryOf(std::string_view path)
     return separator == std::string_view::npos ? std::string_view{} : path.substr(0, separator + 1);
 }
 
-// Writes the list into a new temporary file in directory and commits it to disk;
-// the temporary's name, or the DOS error code (and no temporary left behind).
-std::uint16_t WriteTemporary(std::string_view directory, LineHandle first, char (&temporary)[256])
+// Writes what body puts into the writer into a new temporary file in directory
+// and commits it to disk; the temporary's name, or the DOS error code (and no
+// temporary left behind).
+template <typename Body>
+std::uint16_t WriteTemporary(std::string_view directory, const Body& body, char (&temporary)[256])
 {
     BlockWriter writer;
     if (std::uint16_t code = DosCreateTempFile(directory, temporary, writer.handle)) return code;
-    WriteLines(writer, first);
+    body(writer);
     std::uint16_t written = 0;
     if (!writer.error) writer.error = DosWriteFile(writer.handle, nullptr, 0, written); // cut at the end
     if (!writer.error) writer.error = DosCommitFile(writer.handle);
@@ -227,6 +243,39 @@ std::uint16_t WriteTemporary(std::string_view directory, LineHandle first, char 
     if (!writer.error) writer.error = closed;
     if (writer.error) DosDeleteFile(temporary);
     return writer.error;
+}
+
+// Replaces the named file's contents with what body writes; on an error the file
+// stays as it was. laterFault, when not 0, is reported for every failure after
+// the temporary was made, in place of the DOS code.
+template <typename Body>
+void ReplaceFileContents(std::string_view name, const Body& body, std::uint16_t& error, std::uint16_t laterFault = 0)
+{
+    const String255 dosName = ShortNameOf(name);
+    // An empty name names no file: path not found, as a DOS create answers.
+    if (dosName.Empty()) {
+        error = 3;
+        return;
+    }
+    // Opening for writing changes nothing and fails as creating over the file
+    // would: 5 for a read-only file, 3 for a missing directory. 2 is a new file.
+    std::uint16_t handle = 0;
+    std::uint16_t probe = DosOpenFile(dosName, DosAccessWrite, handle);
+    if (probe == 0) DosCloseFile(handle);
+    if (probe != 0 && probe != 2) {
+        error = probe;
+        return;
+    }
+    // The old file stays untouched until the new contents are whole on the disk.
+    char temporary[256];
+    error = WriteTemporary(DirectoryOf(dosName), body, temporary);
+    if (error) {
+        if (laterFault && temporary[0] != '\0') error = laterFault;
+        return;
+    }
+    error = probe == 2 ? DosRenameFile(temporary, dosName) : DosReplaceFile(temporary, dosName);
+    if (error) DosDeleteFile(temporary);
+    if (error && laterFault) error = laterFault;
 }
 
 } // namespace
@@ -267,25 +316,20 @@ TextLoadNotes LastTextLoadNotes() { return lastLoadNotes; }
 
 void SaveTextFile(std::string_view name, LineHandle first, std::uint16_t& error)
 {
-    const String255 dosName = ShortNameOf(name);
-    // An empty name names no file: path not found, as a DOS create answers.
-    if (dosName.Empty()) {
-        error = 3;
-        return;
-    }
-    // Opening for writing changes nothing and fails as creating over the file
-    // would: 5 for a read-only file, 3 for a missing directory. 2 is a new file.
-    std::uint16_t handle = 0;
-    std::uint16_t probe = DosOpenFile(dosName, DosAccessWrite, handle);
-    if (probe == 0) DosCloseFile(handle);
-    if (probe != 0 && probe != 2) {
-        error = probe;
-        return;
-    }
-    // The old file stays untouched until the new text is whole on the disk.
-    char temporary[256];
-    error = WriteTemporary(DirectoryOf(dosName), first, temporary);
-    if (error) return;
-    error = probe == 2 ? DosRenameFile(temporary, dosName) : DosReplaceFile(temporary, dosName);
-    if (error) DosDeleteFile(temporary);
+    ReplaceFileContents(name, [first](BlockWriter& writer) { WriteLines(writer, first); }, error);
+}
+
+void SaveBytesFile(std::string_view name, std::string_view bytes, std::uint16_t& error)
+{
+    ReplaceFileContents(
+        name,
+        [bytes](BlockWriter& writer) {
+            for (std::string_view rest = bytes; !rest.empty() && !writer.error; rest.remove_prefix(writer.used)) {
+                writer.used = static_cast<std::uint16_t>(std::min<std::size_t>(rest.size(), BlockBytes));
+                std::uint16_t written = 0;
+                writer.error = DosWriteFile(writer.handle, rest.data(), writer.used, written);
+                if (!writer.error && written != writer.used) writer.error = 101;
+            }
+        },
+        error, DiskWriteError);
 }

@@ -26,3 +26,7 @@ TextLoadNotes LastTextLoadNotes();
 // Replaces the named file's contents with the list that starts at first. On an
 // error the file on disk and the list stay as they were.
 void SaveTextFile(std::string_view name, LineHandle first, std::uint16_t& error);
+// Replaces the named file's contents with bytes the same way: through a new
+// file beside it that takes the old one's place only once it is whole. A
+// failure after that file was made is reported as 101 (disk write error).
+void SaveBytesFile(std::string_view name, std::string_view bytes, std::uint16_t& error);

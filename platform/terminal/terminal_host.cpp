@@ -28,11 +28,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto LoneEscapeWait = std::chrono::milliseconds(50);
 constexpr auto SequenceWait = std::chrono::milliseconds(300);
-// Stored in the keyboard buffer when the terminal changed size while the editor
-// shows its screen, so that a program waiting for a key wakes up and follows the
-// new size at once. No keyboard gives scan code FEh and the character is 0, so
-// the word is bound to nothing and types nothing.
-constexpr std::uint16_t ScreenSizeKeyWord = 0xFE00;
 
 struct Face {
     bool started = false;

@@ -71,35 +71,46 @@ struct EditorRun {
     std::string Screen() const { return "screen:\n" + terminal.ScreenText(); }
     std::string Row(int row) const { return terminal.RowText(row); }
 
+    // Waits until the screen shows what the condition looks for and the editor
+    // has written all it had to write: the status bar goes out first, so the
+    // rows under it may still be on their way when it shows.
+    bool WaitUntil(const std::function<bool()>& condition)
+    {
+        return terminal.WaitUntil(condition, Patience) && terminal.WaitUntilIdle(Patience);
+    }
     // Waits until the row starts with the text.
     bool WaitForRow(int row, std::string_view text)
     {
-        return terminal.WaitUntil([&] { return Row(row).starts_with(text); }, Patience);
+        return WaitUntil([&] { return Row(row).starts_with(text); });
     }
-    bool WaitForText(std::string_view text) { return terminal.WaitForText(text, Patience); }
+    bool WaitForText(std::string_view text)
+    {
+        return WaitUntil([&] { return terminal.ScreenText().find(text) != std::string::npos; });
+    }
     bool WaitForStatusEnd(std::string_view info)
     {
-        return terminal.WaitUntil([&] { return Row(0).ends_with(info); }, Patience);
+        return WaitUntil([&] { return Row(0).ends_with(info); });
     }
-    bool WaitUntil(const std::function<bool()>& condition) { return terminal.WaitUntil(condition, Patience); }
 
-    void Send(std::string_view bytes) { terminal.Send(bytes); }
-    void Press(std::string_view key, int times)
+    // Sends the bytes once the editor waits for them, as a user reacting to the
+    // screen would: the editor drops keys typed ahead of a question.
+    void Send(std::string_view bytes)
     {
-        for (int i = 0; i < times; ++i) terminal.Send(key);
+        EXPECT_TRUE(terminal.WaitUntilIdle(Patience)) << Screen();
+        terminal.Send(bytes);
     }
 
     // Sends the keys and waits for the status bar to end with the info block.
     void Expect(std::string_view keys, std::string_view statusInfo)
     {
-        terminal.Send(keys);
+        Send(keys);
         EXPECT_TRUE(WaitForStatusEnd(statusInfo)) << "after keys " << Printable(keys) << "\n" << Screen();
     }
 
     // Ends the editor with Esc when no window is modified; the shell line after it.
     void QuitUnmodified()
     {
-        terminal.Send(keys::Esc);
+        Send(keys::Esc);
         EXPECT_TRUE(WaitForText("EXIT 0")) << Screen();
     }
 

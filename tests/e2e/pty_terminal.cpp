@@ -1,11 +1,16 @@
 #include "tests/e2e/pty_terminal.h"
 
+#include "platform/cp437.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
@@ -14,25 +19,6 @@
 #include <vterm.h>
 
 namespace {
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 PtyColour ColourOf(const VTermColor& colour, bool foreground)
 {
@@ -172,6 +158,62 @@ bool PtyTerminal::WaitUntil(const std::function<bool()>& condition, int timeoutM
 bool PtyTerminal::WaitForText(std::string_view utf8, int timeoutMilliseconds)
 {
     return WaitUntil([&] { return ScreenText().find(utf8) != std::string::npos; }, timeoutMilliseconds);
+}
+
+namespace {
+
+// Whether the process sleeps in a write: its output may still be on its way to
+// the master side. /proc/PID/syscall names the system call it is blocked in.
+bool BlockedInWrite(const std::filesystem::path& process)
+{
+#if defined(__x86_64__)
+    constexpr long Write = 1, Writev = 20;
+#elif defined(__aarch64__)
+    constexpr long Write = 64, Writev = 66;
+#else
+    constexpr long Write = -1, Writev = -1;
+#endif
+    std::ifstream file(process / "syscall");
+    long call = -1;
+    return (file >> call) && (call == Write || call == Writev);
+}
+
+} // namespace
+
+bool PtyTerminal::SessionWaitsForInput() const
+{
+    // forkpty made the program a session leader: its session id is its pid.
+    bool any = false;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream file(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(file, stat)) continue;
+        std::size_t end = stat.rfind(')'); // the command name may hold blanks
+        if (end == std::string::npos) continue;
+        std::istringstream fields(stat.substr(end + 2));
+        char state = 0;
+        long parent = 0, group = 0, session = 0;
+        fields >> state >> parent >> group >> session;
+        if (session != pid) continue;
+        if (state != 'S' || BlockedInWrite(entry.path())) return false;
+        any = true;
+    }
+    return any;
+}
+
+bool PtyTerminal::WaitUntilIdle(int timeoutMilliseconds)
+{
+    // Twice in a row, one read of the master apart: what the program wrote just
+    // before it went to sleep may take a moment to reach the master side.
+    int quietChecks = 0;
+    return WaitUntil(
+        [&] {
+            pollfd in{master, POLLIN, 0};
+            bool quiet = poll(&in, 1, 0) == 0 && SessionWaitsForInput();
+            quietChecks = quiet ? quietChecks + 1 : 0;
+            return quietChecks >= 2;
+        },
+        timeoutMilliseconds);
 }
 
 char32_t PtyTerminal::GlyphAt(int row, int column) const

@@ -51,6 +51,10 @@ public:
     // Pumps until the condition holds or the time is up; returns the condition.
     bool WaitUntil(const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
     bool WaitForText(std::string_view utf8, int timeoutMilliseconds = 5000);
+    // Waits until the program waits for input: all it wrote has been read and
+    // every process of its session sleeps, none of them in a write. Keys sent after this are not taken
+    // for keys typed ahead of what is on the screen.
+    bool WaitUntilIdle(int timeoutMilliseconds = 5000);
 
     std::string ScreenText() const;     // all rows, UTF-8, each ended by '\n'
     std::string RowText(int row) const; // UTF-8, trailing blanks kept
@@ -77,6 +81,7 @@ private:
     static void OnOutput(const char* bytes, std::size_t length, void* self);
     static int OnTermProp(int property, void* value, void* self);
     void ReadMaster(int milliseconds);
+    bool SessionWaitsForInput() const;
 
     int columns, rows;
     VTerm* vt = nullptr;
