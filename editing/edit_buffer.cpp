@@ -18,7 +18,9 @@ LineHandle StoreLineText(EditWindow& window, LineHandle line, std::string_view t
     return now != 0 ? now : line;
 }
 
-void RenumberLines(EditWindow& window) { window.lineCount = LineRenumber(window.firstLine); }
+// Structural edits happen at the cursor line: the lines above it keep their
+// numbers, so the numbering walks from there, not from the first line.
+void RenumberLines(EditWindow& window) { window.lineCount = LineRenumberAfterEdit(window.currentLine); }
 
 void CommitLineBuffer(Editor& editor)
 {

@@ -3,6 +3,7 @@
 #include "platform/cp437.h"
 
 #include <algorithm>
+#include <cstring>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -164,10 +165,17 @@ void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int c
     auto changed = [&](std::size_t cell) {
         return full || picture.cells[2 * cell] != cells[2 * cell] || picture.cells[2 * cell + 1] != cells[2 * cell + 1];
     };
+    // Most frames change a row or two: rows equal as a whole are passed over.
+    std::size_t rowBytes = 2 * static_cast<std::size_t>(columns);
+    auto rowChanged = [&](int y) {
+        return full || std::memcmp(picture.cells.data() + y * rowBytes, cells + y * rowBytes, rowBytes) != 0;
+    };
     if (!full)
-        for (int y = 0; y < rows; ++y) AppendRowShift(picture, cells, columns, y, out);
+        for (int y = 0; y < rows; ++y)
+            if (rowChanged(y)) AppendRowShift(picture, cells, columns, y, out);
     std::vector<Run> runs;
     for (int y = 0; y < rows; ++y) {
+        if (!rowChanged(y)) continue;
         std::size_t rowStart = static_cast<std::size_t>(y) * columns;
         for (int x = 0; x < columns;) {
             if (!changed(rowStart + x)) {

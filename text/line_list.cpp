@@ -159,7 +159,10 @@ LineHandle LinePrev(LineHandle line) { return line ? RecordOf(line).prevLine : 0
 
 LineHandle LineNext(LineHandle line) { return line ? RecordOf(line).nextLine : 0; }
 
-std::int32_t LineRenumber(LineHandle line)
+namespace {
+
+// Stores first, first + 1, ... in the lines from line on; returns how many.
+std::int32_t NumberLinesFrom(LineHandle line, std::int32_t first)
 {
     // Numbers that are right already are not stored again: after an edit most
     // of a long list keeps its numbers, and its records then stay clean in the
@@ -170,7 +173,7 @@ std::int32_t LineRenumber(LineHandle line)
     // of memory under way at once.
     constexpr std::uint32_t OffsetBits = heap_detail::OffsetBits;
     constexpr std::size_t FetchAheadBytes = 4096;
-    std::int32_t count = 0;
+    std::int32_t count = 0, number = first - 1;
     std::uint32_t chunk = 0;
     std::uint8_t* base = nullptr;
     while (line) {
@@ -180,10 +183,25 @@ std::int32_t LineRenumber(LineHandle line)
         }
         auto& record = *reinterpret_cast<LineRecord*>(base + (std::uintptr_t(line & ((1u << OffsetBits) - 1)) << 3));
         __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&record) + FetchAheadBytes));
-        if (record.lineNumber != ++count) record.lineNumber = count;
+        if (record.lineNumber != ++number) record.lineNumber = number;
+        ++count;
         line = record.nextLine;
     }
     return count;
+}
+
+} // namespace
+
+std::int32_t LineRenumber(LineHandle line) { return NumberLinesFrom(line, 1); }
+
+std::int32_t LineRenumberAfterEdit(LineHandle line)
+{
+    if (!line) return 0;
+    // Walk back over the records the edit made (numbered 0) to one that kept
+    // its place, and so its number; the first line is always 1.
+    while (RecordOf(line).lineNumber == 0 && RecordOf(line).prevLine) line = RecordOf(line).prevLine;
+    std::int32_t first = RecordOf(line).prevLine ? RecordOf(line).lineNumber : 1;
+    return first - 1 + NumberLinesFrom(line, first);
 }
 
 std::int32_t LineNumberOf(LineHandle line) { return RecordOf(line).lineNumber; }

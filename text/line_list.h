@@ -75,6 +75,10 @@ LineHandle LinePrev(LineHandle line); // 0 for 0
 LineHandle LineNext(LineHandle line); // 0 for 0
 // Numbers line and those after it 1, 2, 3, ...; returns how many (0 for 0).
 std::int32_t LineRenumber(LineHandle line);
+// The same numbers and count as LineRenumber of the first line, for a list
+// edited at line: the lines before the edit kept their places and numbers, the
+// records it made carry 0, so numbering starts at the last kept line before it.
+std::int32_t LineRenumberAfterEdit(LineHandle line);
 std::int32_t LineNumberOf(LineHandle line);
 // Unlinks and releases the line; returns the following line (0 for 0).
 LineHandle LineRemove(LineHandle line);

@@ -43,6 +43,10 @@ LineHandle LinePrev(LineHandle line) { return OnLineList() ? line_list::LinePrev
 LineHandle LineNext(LineHandle line) { return OnLineList() ? line_list::LineNext(line) : 0; }
 
 std::int32_t LineRenumber(LineHandle line) { return OnLineList() ? line_list::LineRenumber(line) : 0; }
+std::int32_t LineRenumberAfterEdit(LineHandle line)
+{
+    return OnLineList() ? line_list::LineRenumberAfterEdit(line) : 0;
+}
 
 std::int32_t LineNumberOf(LineHandle line) { return OnLineList() ? line_list::LineNumberOf(line) : 0; }
 

@@ -33,6 +33,9 @@ LineHandle LineFirst(LineHandle line);                                 // 0
 LineHandle LinePrev(LineHandle line);                                  // 0
 LineHandle LineNext(LineHandle line);                                  // 0
 std::int32_t LineRenumber(LineHandle line);                            // 0
+// The count LineRenumber(first line) would give, walking only from the edited
+// place: for a list whose records before line kept their numbers.
+std::int32_t LineRenumberAfterEdit(LineHandle line);                   // 0
 std::int32_t LineNumberOf(LineHandle line);                            // 0
 LineHandle LineDeleteRange(LineHandle first, std::int32_t fromNumber, std::int32_t toNumber); // 0
 LineHandle LineJoinNext(LineHandle line);                              // 0

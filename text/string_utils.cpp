@@ -1,7 +1,6 @@
 #include "text/string_utils.h"
 
 #include <algorithm>
-#include <cstdio>
 
 String255 ExtensionOf(std::string_view name)
 {
@@ -75,9 +74,14 @@ String255 IntText(std::int16_t n) { return LongText(n); }
 
 String255 LongText(std::int32_t n)
 {
-    char digits[16];
-    int count = std::snprintf(digits, sizeof digits, "%ld", static_cast<long>(n));
-    return String255{std::string_view(digits, static_cast<std::size_t>(count))};
+    char digits[12];
+    char* at = digits + sizeof digits;
+    // The magnitude as unsigned, so that -2147483648 has one too.
+    std::uint32_t magnitude = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
+    do *--at = static_cast<char>('0' + magnitude % 10);
+    while (magnitude /= 10);
+    if (n < 0) *--at = '-';
+    return String255{std::string_view(at, static_cast<std::size_t>(digits + sizeof digits - at))};
 }
 
 namespace {
