@@ -6,13 +6,20 @@ import drive
 import editors
 
 
+def number(v):
+    """Three significant digits without an exponent: 1360, 48.3, 0.213."""
+    if abs(v) >= 100:
+        return f"{v:.0f}"
+    return f"{v:.3g}"
+
+
 def cell(values, unit):
     """median (min-max) of the runs, in unit ("ms", "MiB", "B", "s", "us")."""
     s = drive.summary(values)
     if s is None:
         return "failed"
     scale = {"ms": 1e3, "us": 1e6, "s": 1.0, "MiB": 1 / 1024, "B": 1.0}[unit]
-    fmt = (lambda v: f"{v * scale:.3g}") if unit != "B" else (lambda v: f"{v:.1f}")
+    fmt = (lambda v: number(v * scale)) if unit != "B" else (lambda v: f"{v:.1f}")
     if s["min"] == s["max"]:
         return f"{fmt(s['median'])} {unit}"
     return f"{fmt(s['median'])} {unit} ({fmt(s['min'])}-{fmt(s['max'])})"
