@@ -8,7 +8,7 @@ saving. Each step waits for the screen rather than for a fixed time.
 import statistics
 
 import testfiles
-from editors import spec  # noqa: F401 (also for callers)
+from editors import profile  # noqa: F401 (also for callers)
 from ptyrun import Editor
 
 SETTLE = 0.15        # seconds of silence that mean "the editor is done drawing"
@@ -24,8 +24,8 @@ class Session:
     def __init__(self, name, path, miro=None, extra_args=(), wrapper=()):
         """wrapper: a command the editor runs under (valgrind ...)."""
         self.name = name
-        self.spec = spec(name, miro)
-        self.editor = Editor(list(wrapper) + self.spec["argv"] + list(extra_args) + [path])
+        self.profile = profile(name, miro)
+        self.editor = Editor(list(wrapper) + self.profile["argv"] + list(extra_args) + [path])
         self.open_s = None
 
     # --- steps -------------------------------------------------------------
@@ -40,7 +40,7 @@ class Session:
     def wait_shown(self, mark, timeout=120):
         """Waits for the first screen showing mark; seconds from spawn."""
         ed = self.editor
-        pending = list(self.spec["open_answers"])
+        pending = list(self.profile["open_answers"])
 
         def shown(e):
             # Questions asked while opening (a size warning) are answered at once.
@@ -61,7 +61,7 @@ class Session:
         where editors put the cursor at the end of a file ending in a newline),
         or, for an editor that names its cursor line in a status text, until
         that text names `line`."""
-        probe = self.spec["status_line"]
+        probe = self.profile["status_line"]
 
         def at(e):
             if probe and line and e.screen.find(probe.format(line=line)) >= 0:
@@ -78,7 +78,7 @@ class Session:
     def go_end(self, lines, timeout=120):
         """Goes to the end of a file of `lines` lines; seconds from the key to
         the cursor on the last line."""
-        self.press(self.spec["end"])
+        self.press(self.profile["end"])
         sent = self.editor.last_input
         when = self.wait_cursor_on(testfiles.LAST_MARK, timeout, line=lines)
         self.editor.settle(SETTLE, timeout)
@@ -90,12 +90,12 @@ class Session:
         the cursor on the row showing mark. (Keys are typed one by one because
         MIRO's input line takes one key per wait and drops keys typed ahead.)"""
         ed = self.editor
-        self.press(self.spec["search_open"])
+        self.press(self.profile["search_open"])
         ed.settle(SETTLE, 10)
         for ch in needle:
             ed.send(ch)
             ed.settle(KEY_QUIET, timeout)
-        confirm = self.spec["search_confirm"]
+        confirm = self.profile["search_confirm"]
         for k in confirm[:-1]:
             ed.send(k)
             ed.settle(SETTLE, timeout)
@@ -105,8 +105,8 @@ class Session:
         return when - sent
 
     def begin_insert(self):
-        if self.spec["insert"]:
-            self.editor.send(self.spec["insert"])
+        if self.profile["insert"]:
+            self.editor.send(self.profile["insert"])
             self.editor.settle(SETTLE, 10)
 
     def key_costs(self, keys, echoed=None, timeout=10):
@@ -157,17 +157,17 @@ class Session:
         """Quits without saving, answering the editor's questions; True if it ended."""
         ed = self.editor
         ed.sample_memory()
-        if self.spec["leave"]:
-            ed.send(self.spec["leave"])
+        if self.profile["leave"]:
+            ed.send(self.profile["leave"])
             ed.settle(SETTLE, 5)
-        self.press(self.spec["quit"])
+        self.press(self.profile["quit"])
         answered = set()
         for _ in range(8):
             ed.settle(SETTLE, 5)
             if ed.exited():
                 break
             text = ed.screen.text()
-            for prompt, answer in self.spec["answers"]:
+            for prompt, answer in self.profile["answers"]:
                 if prompt in text and prompt not in answered:
                     answered.add(prompt)
                     ed.send(answer)

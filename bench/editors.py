@@ -62,7 +62,7 @@ EDITORS = {
 PEERS = [name for name in EDITORS if name != "miro"]
 
 
-def spec(name, miro=None):
+def profile(name, miro=None):
     entry = dict(EDITORS[name])
     if name == "miro" and miro:
         entry["argv"] = [miro]
@@ -75,7 +75,7 @@ def spec(name, miro=None):
 
 
 def version(name, miro=None):
-    entry = spec(name, miro)
+    entry = profile(name, miro)
     if entry["package"] is None:
         return miro_version(entry["argv"][0])
     try:
@@ -103,7 +103,7 @@ def miro_version(path):
 
 
 def available(name, miro=None):
-    argv0 = spec(name, miro)["argv"][0]
+    argv0 = profile(name, miro)["argv"][0]
     if os.path.sep in argv0:
         return os.access(argv0, os.X_OK)
     return any(os.access(os.path.join(d, argv0), os.X_OK)

@@ -84,7 +84,7 @@ def run_small(name, path, miro, scene):
 
 
 def run_big(name, path, miro):
-    s = drive.Session(name, path, miro, editors.spec(name, miro)["search_args"])
+    s = drive.Session(name, path, miro, editors.profile(name, miro)["search_args"])
     try:
         s.wait_shown(testfiles.FIRST_MARK, 300)
         s.search(testfiles.MIDDLE_MARK, testfiles.MIDDLE_MARK, 1_000_000, 600)

@@ -87,7 +87,7 @@ RUNNERS = {"a": run_open_quit, "b": run_open_end("xml"), "c": run_open_end("big"
 
 def one_run(workload, name, path, miro):
     """One editor through one workload; the figures, or raises BenchError."""
-    extra = editors.spec(name, miro)["search_args"] if workload == "e" else []
+    extra = editors.profile(name, miro)["search_args"] if workload == "e" else []
     s = drive.Session(name, path, miro, extra)
     try:
         figures = RUNNERS[workload](s, path)
