@@ -116,6 +116,45 @@ std::vector<std::uint8_t> Shifted(RowCells shown, RowCells wanted, int x, int by
     return row;
 }
 
+// Moving the cursor past the top or bottom of the text moves every row below
+// the status bar by one: the terminal scrolls that region itself (DECSTBM with
+// SU or SD) when that leaves fewer rows to send. The row it brings in blank is
+// marked as differing; resetting the region leaves the cursor at the top left.
+void AppendRegionScroll(TerminalPicture& picture, const std::uint8_t* cells, int columns, int rows, std::string& out)
+{
+    constexpr int Top = 1; // row 0 is the status bar
+    if (rows - Top < 3) return;
+    std::size_t rowBytes = 2 * static_cast<std::size_t>(columns);
+    auto same = [&](int shownRow, int wantedRow) {
+        return std::memcmp(picture.cells.data() + shownRow * rowBytes, cells + wantedRow * rowBytes, rowBytes) == 0;
+    };
+    int unchanged = 0, up = 0, down = 0;
+    for (int y = Top; y < rows; ++y) {
+        unchanged += same(y, y);
+        if (y + 1 < rows) up += same(y + 1, y);
+        if (y > Top) down += same(y - 1, y);
+    }
+    int by = up > down ? 1 : -1;
+    if (std::max(up, down) <= unchanged + 2) return;
+    out += "\x1b[" + std::to_string(Top + 1) + ';' + std::to_string(rows) + 'r';
+    out += by > 0 ? "\x1b[S" : "\x1b[T";
+    out += "\x1b[r"; // the whole screen scrolls again; this puts the cursor home
+    std::uint8_t* region = picture.cells.data() + Top * rowBytes;
+    std::size_t regionBytes = (rows - Top) * rowBytes;
+    std::uint8_t* blank;
+    if (by > 0) {
+        std::memmove(region, region + rowBytes, regionBytes - rowBytes);
+        blank = region + regionBytes - rowBytes;
+    } else {
+        std::memmove(region + rowBytes, region, regionBytes - rowBytes);
+        blank = region;
+    }
+    // The terminal fills the new row with blanks in its current colours: send it.
+    const std::uint8_t* wanted = cells + (blank - picture.cells.data());
+    for (std::size_t i = 0; i < rowBytes; ++i) blank[i] = static_cast<std::uint8_t>(wanted[i] ^ 1);
+    picture.cursorRow = picture.cursorColumn = 0;
+}
+
 // Typing or deleting inside a line moves the rest of it by one cell: the
 // terminal moves those cells itself (ICH, DCH) when that saves redrawing them.
 void AppendRowShift(TerminalPicture& picture, const std::uint8_t* cells, int columns, int y, std::string& out)
@@ -170,9 +209,11 @@ void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int c
     auto rowChanged = [&](int y) {
         return full || std::memcmp(picture.cells.data() + y * rowBytes, cells + y * rowBytes, rowBytes) != 0;
     };
-    if (!full)
+    if (!full) {
+        AppendRegionScroll(picture, cells, columns, rows, out);
         for (int y = 0; y < rows; ++y)
             if (rowChanged(y)) AppendRowShift(picture, cells, columns, y, out);
+    }
     std::vector<Run> runs;
     for (int y = 0; y < rows; ++y) {
         if (!rowChanged(y)) continue;

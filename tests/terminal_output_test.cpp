@@ -176,3 +176,25 @@ TEST(TerminalOutput, RowsMovedByOneCellAreShiftedByTheTerminal)
     AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 0, 0, out);
     EXPECT_EQ(out, "\x1b[G\x1b[P\x1b[20G \x1b[2H") << "deleted: the blank that comes in at the end is drawn";
 }
+
+// A view that moved by one line below the status bar is scrolled by the
+// terminal: only the status bar and the new row are sent.
+TEST(TerminalOutput, AViewMovedByOneLineIsScrolledByTheTerminal)
+{
+    constexpr int Columns = 10, Rows = 6;
+    auto screenFrom = [&](int firstLine) {
+        std::vector<std::uint8_t> cells = Blank(Columns, Rows);
+        for (int y = 1; y < Rows; ++y) cells[2 * (y * Columns)] = static_cast<std::uint8_t>('a' + firstLine + y);
+        cells[0] = static_cast<std::uint8_t>('0' + firstLine);
+        return cells;
+    };
+    TerminalPicture picture;
+    std::string out;
+    AppendCellUpdate(picture, screenFrom(0).data(), Columns, Rows, {}, out);
+    out.clear();
+    AppendCellUpdate(picture, screenFrom(1).data(), Columns, Rows, {}, out);
+    EXPECT_EQ(out, "\x1b[2;6r\x1b[S\x1b[r1\x1b[6Hg         ");
+    out.clear();
+    AppendCellUpdate(picture, screenFrom(0).data(), Columns, Rows, {}, out);
+    EXPECT_EQ(out, "\x1b[2;6r\x1b[T\x1b[r0\x1b[Eb         ") << "and back";
+}
