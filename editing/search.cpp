@@ -27,15 +27,18 @@ constexpr char Folded(char c)
     return static_cast<char>(byte - (static_cast<unsigned char>(byte - 'a') < 26 ? 32 : 0));
 }
 
-void FoldLetters(String255& text)
+// Copies text folded into chars (room for 255). The blocks of 16 and the
+// pointers that cannot overlap let the compiler fold 16 bytes in one step.
+std::string_view FoldedCopy(std::string_view text, char* __restrict chars)
 {
-    constexpr int Block = 16;
-    char* chars = text.chars.data();
-    const int length = text.length;
-    int i = 0;
+    constexpr std::size_t Block = 16;
+    const char* __restrict from = text.data();
+    const std::size_t length = text.size();
+    std::size_t i = 0;
     for (; i + Block <= length; i += Block)
-        for (int j = 0; j < Block; ++j) chars[i + j] = Folded(chars[i + j]);
-    for (; i < length; ++i) chars[i] = Folded(chars[i]);
+        for (std::size_t j = 0; j < Block; ++j) chars[i + j] = Folded(from[i + j]);
+    for (; i < length; ++i) chars[i] = Folded(from[i]);
+    return {chars, length};
 }
 
 struct Match {
@@ -47,10 +50,12 @@ struct Match {
 Match FindForward(LineHandle line, int column, std::string_view pattern, bool exact)
 {
     if (pattern.empty()) return {};
+    char folded[255];
     for (; line != 0; line = LineNext(line), column = 1) {
-        String255 text = LineGetText(line);
-        if (text.Length() - column + 1 < static_cast<int>(pattern.size())) continue;
-        if (!exact) FoldLetters(text);
+        std::string_view text = LineTextView(line);
+        if (static_cast<int>(text.size()) - column + 1 < static_cast<int>(pattern.size())) continue;
+        // Each line is read once: folded into a copy, or in place when exact.
+        if (!exact) text = FoldedCopy(text, folded);
         if (int at = FindInLine(text, column, pattern)) return {line, at};
     }
     return {};
