@@ -26,7 +26,7 @@ import drive
 import editors
 import report
 import testfiles
-from side_by_side import miro_runs
+from side_by_side import runnable_editors
 
 SCENES = {
     "empty": "100 characters into an empty line",
@@ -126,12 +126,7 @@ def main():
 
     directory = tempfile.mkdtemp(prefix="bench-files-")
     try:
-        names = [n for n in args.editors.split(",") if n]
-        notes = []
-        for n in list(names):
-            if not editors.available(n, args.miro) or (n == "miro" and not miro_runs(args.miro, directory)):
-                names.remove(n)
-                notes.append(f"Left out: {n} ({'cannot run its editor yet' if n == 'miro' else 'not installed'}).")
+        names, notes = runnable_editors(args.editors, args.miro, directory)
         scenes = args.scenes.split(",")
         files = testfiles.make(directory, ["c200"] + (["big"] if "big" in scenes else []))
         results = {sc: {k: {n: [] for n in names} for k, _, _ in METRICS} for sc in SCENES}

@@ -112,6 +112,18 @@ def miro_runs(miro, directory):
         return False
 
 
+def runnable_editors(wanted, miro, directory):
+    """The editors of a comma-separated list that can run here, and a note for
+    each one left out."""
+    names, notes = [], []
+    for n in (n for n in wanted.split(",") if n):
+        if editors.available(n, miro) and (n != "miro" or miro_runs(miro, directory)):
+            names.append(n)
+        else:
+            notes.append(f"Left out: {n} ({'cannot run its editor yet' if n == 'miro' else 'not installed'}).")
+    return names, notes
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[1])
     parser.add_argument("--runs", type=int, default=3)
@@ -124,12 +136,7 @@ def main():
 
     directory = tempfile.mkdtemp(prefix="bench-files-")
     try:
-        names = [n for n in args.editors.split(",") if n]
-        notes = []
-        for n in list(names):
-            if not editors.available(n, args.miro) or (n == "miro" and not miro_runs(args.miro, directory)):
-                names.remove(n)
-                notes.append(f"Left out: {n} ({'cannot run its editor yet' if n == 'miro' else 'not installed'}).")
+        names, notes = runnable_editors(args.editors, args.miro, directory)
         sections = []
         for w in args.workloads:
             title, needs, metrics = WORKLOADS[w]
