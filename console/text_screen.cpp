@@ -151,6 +151,17 @@ void WriteMarkedText(int x, int y, std::uint8_t firstColour, std::uint8_t second
     }
 }
 
+std::string_view FitMarkedText(std::string_view marked, int cells)
+{
+    std::size_t end = 0;
+    for (int used = 0; end < marked.size(); ++end) {
+        if (marked[end] == '~') continue;
+        if (used == cells) break;
+        ++used;
+    }
+    return marked.substr(0, end);
+}
+
 void FlushScreen() { WriteVideoMemory(0, screen.shadow.data(), screen.screenBytes); }
 
 void SaveUserScreen() { Push(screen.userScreens, VideoMemory()); }

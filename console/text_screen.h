@@ -36,6 +36,9 @@ void WriteText(int x, int y, std::uint8_t colour, std::string_view text);
 // colour and takes no cell.
 void WriteMarkedText(int x, int y, std::uint8_t firstColour, std::uint8_t secondColour, std::string_view text);
 void FlushScreen();
+// The longest start of a marked text (see WriteMarkedText) that takes at most
+// cells cells: the "~" take none. The cell writers do not clip; this does.
+std::string_view FitMarkedText(std::string_view marked, int cells);
 
 // Two stacks of saved screens: one of video memory (the DOS screen), one of the
 // ShadowScreen (pop-up windows). Popping an empty stack does nothing.

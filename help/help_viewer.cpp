@@ -14,19 +14,6 @@ constexpr std::uint16_t KeyEsc = 0x011B, KeyBackspace = 0x0E08, KeyEnter = 0x1C0
 constexpr int FirstTextRow = 4;
 constexpr int SmallestScreenRows = 4; // the outline's frame needs 3 rows below the status row
 
-// The longest start of a marked text that takes at most cells cells: tildes
-// take none.
-std::string_view FitToCells(std::string_view text, int cells)
-{
-    std::size_t end = 0;
-    for (int used = 0; end < text.size(); ++end) {
-        if (text[end] == '~') continue;
-        if (used == cells) break;
-        ++used;
-    }
-    return text.substr(0, end);
-}
-
 // Empty lines and lines with "/" first or second are never shown.
 bool IsShownLine(std::string_view line)
 {
@@ -47,7 +34,7 @@ void WriteTopicText(const HelpTopic& topic, int column, std::uint8_t colour, std
         for (char c : text.substr(0, end)) {
             if (c != '\r') line.Append(c);
         }
-        if (IsShownLine(line)) WriteMarkedText(column, row, colour, highlight, FitToCells(line, cells));
+        if (IsShownLine(line)) WriteMarkedText(column, row, colour, highlight, FitMarkedText(line, cells));
         if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
@@ -63,7 +50,7 @@ void DrawTopic(const HelpTopic& topic, std::uint8_t colour, std::uint8_t highlig
     String255 title("~\t~ Help topic - ~");
     title.Append(TrimmedName(topic));
     title.Append('~');
-    WriteMarkedText(column, 2, colour, highlight, FitToCells(title, ScreenColumns() - column));
+    WriteMarkedText(column, 2, colour, highlight, FitMarkedText(title, ScreenColumns() - column));
     WriteTopicText(topic, column, colour, highlight);
 }
 

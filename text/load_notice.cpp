@@ -16,15 +16,6 @@ void AppendCount(String255& text, std::int32_t count, std::string_view one, std:
     text.Append(count == 1 ? one : many);
 }
 
-// The first cells of a marked text: the "~" take no cell.
-std::string_view FirstCells(std::string_view marked, int cells)
-{
-    std::size_t i = 0;
-    for (int shown = 0; i < marked.size() && shown < cells; ++i)
-        if (marked[i] != '~') ++shown;
-    return marked.substr(0, i);
-}
-
 } // namespace
 
 String255 LoadNoticeText(const TextLoadNotes& notes)
@@ -44,7 +35,7 @@ void ShowLoadNotice(Editor& editor)
     if (text.Empty()) return;
     const ScreenConfig& config = editor.screenConfig;
     ClearToRowEnd(0, 0, config.statusColour);
-    WriteMarkedText(0, 0, config.statusColour, config.statusHighlightColour, FirstCells(text, ScreenColumns()));
+    WriteMarkedText(0, 0, config.statusColour, config.statusHighlightColour, FitMarkedText(text, ScreenColumns()));
     FlushScreen();
     WaitForAnyKey();
 }
