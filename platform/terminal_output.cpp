@@ -167,14 +167,20 @@ void AppendRowShift(TerminalPicture& picture, const std::uint8_t* cells, int col
     if (x >= columns - 1) return;
     int plain = ChangedCells(shown, wanted);
     constexpr int ShiftCost = 3; // cells' worth of bytes that the shift itself costs
+    int best = plain - ShiftCost, bestBy = 0;
+    std::vector<std::uint8_t> bestRow;
     for (int by : {+1, -1}) {
         std::vector<std::uint8_t> row = Shifted(shown, wanted, x, by);
-        if (ChangedCells(RowCells(row.data(), row.size()), wanted) + ShiftCost >= plain) continue;
-        AppendMove(out, picture, y, x);
-        out += by > 0 ? "\x1b[@" : "\x1b[P";
-        std::copy(row.begin(), row.end(), shownRow);
-        return;
+        int changed = ChangedCells(RowCells(row.data(), row.size()), wanted);
+        if (changed >= best) continue;
+        best = changed;
+        bestBy = by;
+        bestRow = std::move(row);
     }
+    if (bestBy == 0) return;
+    AppendMove(out, picture, y, x);
+    out += bestBy > 0 ? "\x1b[@" : "\x1b[P";
+    std::copy(bestRow.begin(), bestRow.end(), shownRow);
 }
 
 } // namespace

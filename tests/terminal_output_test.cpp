@@ -198,3 +198,20 @@ TEST(TerminalOutput, AViewMovedByOneLineIsScrolledByTheTerminal)
     AppendCellUpdate(picture, screenFrom(0).data(), Columns, Rows, {}, out);
     EXPECT_EQ(out, "\x1b[2;6r\x1b[T\x1b[r0\x1b[Eb         ") << "and back";
 }
+
+// A view scrolled sideways by one column moves every row left: each is shifted
+// the way its text moved, not the other way.
+TEST(TerminalOutput, RowsOfAViewScrolledSidewaysAreShiftedLeft)
+{
+    auto row = [](std::string_view text) {
+        std::vector<std::uint8_t> cells = Blank(20, 1);
+        for (std::size_t i = 0; i < text.size(); ++i) cells[2 * i] = static_cast<std::uint8_t>(text[i]);
+        return cells;
+    };
+    TerminalPicture picture;
+    std::string out;
+    AppendCellUpdate(picture, row("int aaaa(int a);").data(), 20, 1, {}, out);
+    out.clear();
+    AppendCellUpdate(picture, row("nt aaaa(int a);").data(), 20, 1, {}, out);
+    EXPECT_EQ(out, "\x1b[H\x1b[P\x1b[20G ");
+}
