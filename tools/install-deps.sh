@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing MIRO need.
-# As root it installs what is missing with apt-get; otherwise it names them.
+# Installs the Debian packages that building, running and testing MIRO need, or
+# the packages named as arguments. As root it installs what is missing with
+# apt-get; otherwise it names them.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
           libncurses-dev libvterm-dev tmux groff-base dpkg-dev valgrind)
+[ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
