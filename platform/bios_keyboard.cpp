@@ -20,16 +20,16 @@ std::array<BufferedKey, BufferSlots> ring;
 int head = 0, tail = 0;
 
 bool Empty() { return head == tail; }
+bool Full() { return (tail + 1) % BufferSlots == head; }
 
 } // namespace
 
 bool BiosKeyBufferEmpty() { return Empty(); }
 
-bool BiosKeyBufferFull() { return (tail + 1) % BufferSlots == head; }
 
 bool BiosStoreKey(std::uint16_t keyWord, std::uint8_t modifiers)
 {
-    if (BiosKeyBufferFull()) return false;
+    if (Full()) return false;
     ring[tail] = {keyWord, static_cast<std::uint8_t>(modifiers & ModifierBits)};
     tail = (tail + 1) % BufferSlots;
     return true;

@@ -12,7 +12,6 @@
 // Stores a key in the BIOS keyboard buffer with the modifier bits (flag byte
 // bits 0..3) it was typed with. False when the buffer is full.
 bool BiosStoreKey(std::uint16_t keyWord, std::uint8_t modifiers);
-bool BiosKeyBufferFull();
 bool BiosKeyBufferEmpty();
 // Empties the keyboard buffer (the faces use it when they start).
 void BiosClearKeyBuffer();
