@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs into a temporary prefix and into a Debian package, and runs both
-# programs from there: nothing of the source tree is needed at run time.
+# Installs into a temporary prefix and runs both programs from there: nothing
+# of the source tree is needed at run time. (The Debian package has a test of
+# its own.)
 set -euo pipefail
 build="$1"
 work=$(mktemp -d)
@@ -16,19 +17,8 @@ check_programs() { # bin directory
 }
 
 cmake --install "$build" --prefix "$work/prefix" > /dev/null
-for f in bin/miro bin/zanth share/man/man1/miro.1 share/man/man1/zanth.1 share/doc/miro/README.md share/doc/miro/LICENSE; do
+for f in bin/miro bin/zanth share/man/man1/miro.1.gz share/man/man1/zanth.1.gz share/doc/miro/copyright share/doc/miro/changelog.gz share/doc/miro/README.md share/doc/miro/LICENSE; do
     [ -e "$work/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 check_programs "$work/prefix/bin"
 
-(cd "$build" && cpack -G DEB -B "$work/package" > /dev/null)
-deb=$(ls "$work"/package/*.deb)
-dpkg-deb --field "$deb" Package | grep -qx miro
-# The dependencies are computed by dpkg-shlibdeps: a dynamically linked miro
-# needs at least libc6; a static one needs nothing.
-if ldd "$work/prefix/bin/zanth" > /dev/null 2>&1; then
-    dpkg-deb --field "$deb" Depends | grep -q 'libc6' || { echo "dependencies were not computed"; exit 1; }
-fi
-dpkg-deb --field "$deb" Section | grep -qx editors
-dpkg -x "$deb" "$work/root"
-check_programs "$work/root/usr/bin"
