@@ -22,6 +22,7 @@ struct QuestionCase {
     bool written;                // long.txt was rewritten
     bool modified;               // the window is modified at the end
 };
+void PrintTo(const QuestionCase& c, std::ostream* out) { *out << c.name; }
 
 const ScriptKey EditLine2[] = {Down, Char('x')};
 

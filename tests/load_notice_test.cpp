@@ -18,6 +18,7 @@ struct NoticeCase {
     std::string notice;   // row 0 as shown, without trailing blanks; "" for none
     std::string firstRow; // how screen row 1 starts: the window's text is drawn first
 };
+void PrintTo(const NoticeCase& c, std::ostream* out) { *out << c.name; }
 
 const NoticeCase NoticeCases[] = {
     {"LongLines", std::string(300, 'a') + "\r\nshort\r\n" + std::string(256, 'b') + "\n" + std::string(400, 'c'),

@@ -18,6 +18,7 @@ struct PasteCase {
     std::string notice;   // row 0 without trailing blanks; "" for none
     std::string firstRow; // how screen row 1 starts
 };
+void PrintTo(const PasteCase& c, std::ostream* out) { *out << c.name; }
 
 const PasteCase PasteCases[] = {
     {"LongLine", "", std::string(300, 'p'), 0, " Paste cut: 1 line cut to 255 characters. Press any key.", "ppp"},
