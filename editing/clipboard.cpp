@@ -132,6 +132,27 @@ void ReportPartialCut(Editor& editor, const SelectionEnds& ends, std::int32_t st
     WaitForAnyKey();
 }
 
+// The lines that inserting text at column of a line of lineLength characters
+// makes longer than a line holds: the first takes the characters before the
+// column, the last those from it on.
+std::int32_t LinesCutByInsertion(std::size_t lineLength, std::int16_t column, const std::uint8_t* text)
+{
+    constexpr std::size_t LineLimit = 255;
+    const std::size_t before = std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(column, 1) - 1), lineLength);
+    std::int32_t cut = 0;
+    std::size_t length = before; // of the line being built
+    for (const std::uint8_t* p = text; *p; ++p) {
+        if (*p == '\n') {
+            if (length > LineLimit) ++cut;
+            length = 0;
+        } else if (*p != '\r') {
+            ++length;
+        }
+    }
+    if (length + (lineLength - before) > LineLimit) ++cut;
+    return cut;
+}
+
 } // namespace
 
 void CopySelection(Editor& editor)
@@ -140,7 +161,7 @@ void CopySelection(Editor& editor)
     CopyPieces(editor, BoundsOf(editor));
 }
 
-void InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
+std::int32_t InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
 {
     EditWindow& w = *editor.currentWindow;
     CommitLineBuffer(editor);
@@ -150,13 +171,18 @@ void InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
         w.selecting = false;
     }
     LineStoreTakeError(); // a failure reported here must be this insertion's
+    std::int32_t linesCut = LinesCutByInsertion(LineGetText(w.currentLine).Length(), w.cursorColumn, text);
     w.currentLine = LineInsertText(w.currentLine, w.cursorColumn, text);
     if (w.cursorRow == 0) w.topLine = w.currentLine;
     w.firstLine = LineIsFirst(w.currentLine) ? w.currentLine : LineFirst(w.currentLine);
     w.lineCount = LineRenumber(w.firstLine);
     w.modified = true;
     LoadLineBuffer(editor);
-    if (std::uint16_t error = LineStoreTakeError()) ShowErrorBox(editor, static_cast<std::int16_t>(error));
+    if (std::uint16_t error = LineStoreTakeError()) {
+        ShowErrorBox(editor, static_cast<std::int16_t>(error));
+        linesCut = 0; // the text stayed as it was
+    }
+    return linesCut;
 }
 
 RedrawLevel CmdCopy(Editor& editor, KeyEvent&)

@@ -207,6 +207,7 @@ void InterpretCsi(Parser& p, const CsiSequence& csi)
         if (number == 200) {
             p.decoder.inPaste = true;
             p.decoder.pasteBytes.clear();
+            p.decoder.pasteBytesDropped = 0;
             return;
         }
         if (!ModifiersFromParameter(csi.At(1, 0, 1), modifiers)) return;
@@ -385,10 +386,12 @@ std::size_t TakePasteBytes(Parser& p)
     }
     std::size_t room = MaxPasteBytes - std::min(MaxPasteBytes, d.pasteBytes.size());
     d.pasteBytes.append(in.substr(0, std::min(text, room)));
+    d.pasteBytesDropped += text - std::min(text, room);
     if (end == std::string_view::npos) return text;
     TerminalEvent event;
     event.kind = TerminalEventKind::Paste;
     event.text = Utf8ToCp437(d.pasteBytes, '?');
+    event.bytesDropped = d.pasteBytesDropped;
     p.events.push_back(std::move(event));
     d.inPaste = false;
     d.pasteBytes.clear();

@@ -31,12 +31,14 @@ struct TerminalEvent {
     std::uint8_t modifiers = 0; // flag byte bits: FlagLeftShift, FlagCtrl, FlagAlt
     int value = 0;
     std::string text;
+    std::uint64_t bytesDropped = 0; // Paste: bytes past MaxPasteBytes, not kept
 };
 
 struct TerminalInputDecoder {
     std::string pending;    // the start of an unfinished sequence
     bool inPaste = false;   // between CSI 200~ and CSI 201~
     std::string pasteBytes; // the paste so far, as the terminal sent it (UTF-8)
+    std::uint64_t pasteBytesDropped = 0; // the paste's bytes past MaxPasteBytes
     // While start-up queries are unanswered, ESC P, ESC ], ESC _, ESC ^ and ESC X
     // open reply strings; otherwise they are Alt with that key.
     bool expectingReplies = false;

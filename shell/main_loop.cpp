@@ -7,6 +7,7 @@
 #include "shell/key_bindings.h"
 #include "text/error_box.h"
 #include "text/line_store.h"
+#include "text/load_notice.h"
 
 #include <algorithm>
 
@@ -99,6 +100,7 @@ bool FollowScreenSize(Editor& editor)
 void RunMainLoop(Editor& editor)
 {
     SaveUserScreen();
+    ShowPendingLoadNotices(editor); // over the windows' text, now that the DOS screen is kept
     RedrawLevel level = FullScreen;
     while (level != Quit) {
         Redraw(editor, level);

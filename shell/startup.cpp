@@ -11,7 +11,6 @@
 #include "shell/main_loop.h"
 #include "text/edit_windows.h"
 #include "text/error_box.h"
-#include "text/load_notice.h"
 #include "text/line_store.h"
 #include "text/string_utils.h"
 
@@ -51,7 +50,6 @@ void OpenNamedFiles()
         OpenFileWindow(editor, startup.parameterText, error);
         startup.lastOpenError = static_cast<std::int16_t>(error);
         if (error != 0 && editor.currentWindow) ShowErrorBox(editor, startup.lastOpenError);
-        ShowLoadNotice(editor);
     }
 }
 

@@ -190,6 +190,21 @@ TEST(TerminalInputDecoder, PasteBecomesOneTextInCp437)
     EXPECT_FALSE(decoder.inPaste);
 }
 
+// The store keeps MaxPasteBytes of a paste; the paste says how many more came.
+TEST(TerminalInputDecoder, APasteOverTheLimitCountsWhatItDropped)
+{
+    TerminalInputDecoder decoder;
+    std::vector<TerminalEvent> events;
+    DecodeTerminalInput(decoder, "\x1b[200~", events);
+    DecodeTerminalInput(decoder, std::string(MaxPasteBytes + 1000, 'a'), events);
+    DecodeTerminalInput(decoder, std::string(234, 'b') + "\x1b[201~\x1b[200~c\x1b[201~", events);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].text, std::string(MaxPasteBytes, 'a'));
+    EXPECT_EQ(events[0].bytesDropped, 1234u);
+    EXPECT_EQ(events[1].text, "c");
+    EXPECT_EQ(events[1].bytesDropped, 0u) << "each paste counts its own";
+}
+
 TEST(TerminalInputDecoder, BackspaceSendingCtrlH)
 {
     TerminalInputDecoder decoder;

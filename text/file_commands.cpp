@@ -5,6 +5,7 @@
 #include "dialogs/status_question.h"
 #include "display/renderer.h"
 #include "editing/edit_buffer.h"
+#include "text/cut_lines_question.h"
 #include "text/edit_windows.h"
 #include "text/error_box.h"
 #include "text/line_store.h"
@@ -89,6 +90,8 @@ std::uint16_t OverwriteGuardError(const EditWindow& window, std::string_view nam
 // shown in the error box. The caller updates the window on success.
 bool SaveWindowTo(Editor& editor, EditWindow& window, std::string_view name)
 {
+    const bool cutLinesToOwnFile = window.cutLinesUnsaved && SameFileName(name, window.fileName.View());
+    if (cutLinesToOwnFile && !AskToSaveCutLines(editor, window)) return false;
     ShowStatusText(editor, 1, QuotedTitle("Save ", window).View());
     std::uint16_t error = OverwriteGuardError(window, name);
     // An edit buffer that could not be stored (no memory for the line) is not in
@@ -102,6 +105,7 @@ bool SaveWindowTo(Editor& editor, EditWindow& window, std::string_view name)
         ShowErrorBox(editor, static_cast<std::int16_t>(error));
         return false;
     }
+    window.cutLinesUnsaved = false; // the window's file now holds the text with its lines cut
     return true;
 }
 
@@ -187,6 +191,6 @@ RedrawLevel CmdLoadFile(Editor& editor, KeyEvent&)
     std::uint16_t error = 0;
     OpenFileWindow(editor, name.View(), error);
     if (error != 0) ShowErrorBox(editor, static_cast<std::int16_t>(error));
-    ShowLoadNotice(editor);
+    ShowPendingLoadNotices(editor);
     return FullScreen;
 }

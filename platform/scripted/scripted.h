@@ -26,8 +26,9 @@ void ScriptType(std::uint16_t keyWord, std::uint8_t modifiers = 0);
 // A key typed ahead: it is in the keyboard buffer already (up to the buffer's
 // size; the rest follows as the program takes keys out).
 void ScriptTypeAhead(std::uint16_t keyWord, std::uint8_t modifiers = 0);
-// Text the user pastes into the terminal once the program waits for a key.
-void ScriptPaste(const std::string& cp437Text);
+// Text the user pastes into the terminal once the program waits for a key;
+// bytesDropped more came than the paste store keeps.
+void ScriptPaste(const std::string& cp437Text, std::uint64_t bytesDropped = 0);
 // Keys of the script not yet in the keyboard buffer.
 std::size_t ScriptKeysLeft();
 // Sets the keyboard flag byte directly, as if modifiers were pressed or released.

@@ -13,6 +13,7 @@ struct ScriptedKey {
     std::uint16_t keyWord;
     std::uint8_t modifiers;
     std::string pastedText; // for PasteKeyWord: the text of the paste
+    std::uint64_t pasteBytesDropped;
 };
 
 struct PlannedFailure {
@@ -52,13 +53,16 @@ void ScriptStart(int columns, int rows)
 
 void ScriptSetArguments(const std::vector<std::string>& words) { DosSetParameters(words); }
 
-void ScriptType(std::uint16_t keyWord, std::uint8_t modifiers) { typed.push_back({keyWord, modifiers, {}}); }
+void ScriptType(std::uint16_t keyWord, std::uint8_t modifiers) { typed.push_back({keyWord, modifiers, {}, 0}); }
 
-void ScriptPaste(const std::string& cp437Text) { typed.push_back({PasteKeyWord, 0, cp437Text}); }
+void ScriptPaste(const std::string& cp437Text, std::uint64_t bytesDropped)
+{
+    typed.push_back({PasteKeyWord, 0, cp437Text, bytesDropped});
+}
 
 void ScriptTypeAhead(std::uint16_t keyWord, std::uint8_t modifiers)
 {
-    typedAhead.push_back({keyWord, modifiers, {}});
+    typedAhead.push_back({keyWord, modifiers, {}, 0});
     MoveTypedAheadIntoBuffer();
 }
 
@@ -99,7 +103,7 @@ void HostWaitForKey()
     if (!BiosKeyBufferEmpty()) return;
     if (typed.empty()) throw ScriptEnded{};
     ScriptedKey& next = typed.front();
-    if (next.keyWord == PasteKeyWord) StorePastedText(std::move(next.pastedText));
+    if (next.keyWord == PasteKeyWord) StorePastedText(std::move(next.pastedText), next.pasteBytesDropped);
     else BiosStoreKey(next.keyWord, next.modifiers);
     typed.pop_front();
 }

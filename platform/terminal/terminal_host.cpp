@@ -132,7 +132,7 @@ void MoveDecodedIntoBios()
     while (!face.decoded.empty()) {
         TerminalEvent& event = face.decoded.front();
         if (event.kind == TerminalEventKind::Paste) {
-            if (!StorePastedText(std::move(event.text))) return;
+            if (!StorePastedText(std::move(event.text), event.bytesDropped)) return;
         } else if (event.kind == TerminalEventKind::Key) {
             if (!BiosStoreKey(event.keyWord, event.modifiers)) return;
         }
