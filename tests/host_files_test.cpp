@@ -293,3 +293,24 @@ TEST_F(HostFiles, ANameTooLongForTheHostIsRefusedNeverCut)
     EXPECT_EQ(ErrorRow(), " Error #123: File name too long");
     EXPECT_TRUE(Files().empty());
 }
+
+// Directories whose entries may not be replaced: immutable ones (no temporary
+// can be made) and append-only ones (a temporary can be made but the rename over
+// the file is refused). The file is still written, in place.
+TEST_F(HostFiles, ADirectoryThatForbidsReplacingHasTheFileWrittenInPlace)
+{
+    for (const char* attribute : {"+i", "+a"}) {
+        SCOPED_TRACE(attribute);
+        std::filesystem::create_directory(dir.Path("locked"));
+        dir.Write("locked/file.txt", "old\n");
+        const std::string set = std::string("chattr ") + attribute + " " + dir.Path("locked") + " 2>/dev/null";
+        if (std::system(set.c_str()) != 0) GTEST_SKIP() << "the file system keeps no such attributes";
+        ScriptStart(80, 25);
+        Type({Char('x'), F2});
+        RunEditor({"locked/file.txt"});
+        EXPECT_FALSE(Window().modified);
+        std::system(("chattr -ia " + dir.Path("locked")).c_str());
+        EXPECT_EQ(dir.Read("locked/file.txt"), "xold\r\n");
+        std::filesystem::remove_all(dir.Path("locked"));
+    }
+}
