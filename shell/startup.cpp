@@ -47,7 +47,7 @@ void OpenNamedFiles()
         startup.parameterText = DosParameter(startup.parameterIndex);
         if (IsOptionWord(startup.parameterText)) continue;
         std::uint16_t error = 0;
-        OpenFileWindow(editor, startup.parameterText, error);
+        OpenFileWindow(editor, DosParameter(startup.parameterIndex), error); // whole: a name too long is refused
         startup.lastOpenError = static_cast<std::int16_t>(error);
         if (error != 0 && editor.currentWindow) ShowErrorBox(editor, startup.lastOpenError);
     }

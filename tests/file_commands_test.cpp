@@ -248,8 +248,8 @@ TEST_F(FileCommands, AnUnreadFileIsNeverOverwrittenByItsWindow)
     ScriptType(KeyY);
     ScriptType(KeyEnter);
     EXPECT_EQ(CmdQuit(editor, Esc), FullScreen);
-    TypeBackspaces(5); // Save As under the same name, in other letter case
-    TypeText("A.TXT");
+    TypeBackspaces(5); // Save As under another name of the same file
+    TypeText("./a.txt");
     ScriptType(KeyEnter);
     ScriptType(KeyEnter); // dismisses the error box
     CmdSaveAs(editor, ShiftF2);

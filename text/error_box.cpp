@@ -35,6 +35,7 @@ constexpr ErrorMessage ErrorMessages[] = {
     {104, "File not open for input"},
     {105, "File not open for output"},
     {106, "Invalid numeric format"},
+    {123, "File name too long"},
     {150, "Disk is write-protected"},
     {151, "Bad drive request struct length"},
     {152, "Drive not ready"},

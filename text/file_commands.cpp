@@ -4,12 +4,14 @@
 #include "dialogs/prompts.h"
 #include "dialogs/status_question.h"
 #include "display/renderer.h"
+#include "platform/dos.h"
 #include "editing/edit_buffer.h"
 #include "text/cut_lines_question.h"
 #include "text/edit_windows.h"
 #include "text/error_box.h"
 #include "text/line_store.h"
 #include "text/load_notice.h"
+#include "text/long_names.h"
 #include "text/string_utils.h"
 #include "text/text_file.h"
 
@@ -72,18 +74,15 @@ void ShowSaveQuestion(const Editor& editor, const EditWindow& window)
 // Modified, or holding edits in a buffer that could not be stored.
 bool HasUnsavedWork(const EditWindow& window) { return window.modified || window.bufferDirty; }
 
-// DOS file names do not tell letter case apart.
-bool SameFileName(std::string_view a, std::string_view b) { return UpperCased(a) == UpperCased(b).View(); }
-
 // The code a save of window to name must fail with before anything is written:
 // a window whose file could not be read (for a reason other than its absence)
-// holds no copy of that file, so writing it back under the same name would
-// destroy the file. 0 when the save may go ahead.
+// holds no copy of that file, so writing it back to that file, under whatever
+// name reaches it, would destroy the file. 0 when the save may go ahead.
 std::uint16_t OverwriteGuardError(const EditWindow& window, std::string_view name)
 {
     std::uint16_t code = window.loadError;
     if (code == 0 || code == ErrorFileNotFound || code == ErrorPathNotFound) return 0;
-    return SameFileName(name, window.fileName.View()) ? code : 0;
+    return DosSameFile(ShortNameOf(name), ShortNameOf(window.fileName.View())) ? code : 0;
 }
 
 // Shows the progress message and writes window's text to name; a failure is

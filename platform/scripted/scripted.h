@@ -6,6 +6,7 @@
 #include "platform/host.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ void ScriptSetFlags(std::uint8_t flags);
 
 // Makes the nth call (1 = the next one) of a kind fail with a DOS error code.
 void ScriptFailDosCall(DosCall call, int nth, std::uint16_t code);
+// Runs watcher at the nth call of the kind (counted from now), just before the
+// call does its work: a test looks at the files half-way through an operation.
+void ScriptWatchDosCall(DosCall call, int nth, std::function<void()> watcher);
 
 // Video memory read back.
 std::uint8_t ScriptCharAt(int x, int y);

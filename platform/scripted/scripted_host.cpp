@@ -19,6 +19,7 @@ struct ScriptedKey {
 struct PlannedFailure {
     int callsLeft = 0; // the failure hits when this reaches 0
     std::uint16_t code = 0;
+    std::function<void()> watcher; // run instead of failing, when set
 };
 
 std::deque<ScriptedKey> typed;     // released one at a time into an empty buffer
@@ -72,7 +73,12 @@ void ScriptSetFlags(std::uint8_t flags) { PokeBiosByte(BiosKeyboardFlags, flags)
 
 void ScriptFailDosCall(DosCall call, int nth, std::uint16_t code)
 {
-    failures[static_cast<int>(call)].push_back({nth, code});
+    failures[static_cast<int>(call)].push_back({nth, code, {}});
+}
+
+void ScriptWatchDosCall(DosCall call, int nth, std::function<void()> watcher)
+{
+    failures[static_cast<int>(call)].push_back({nth, 0, std::move(watcher)});
 }
 
 std::uint8_t ScriptCharAt(int x, int y)
@@ -112,13 +118,19 @@ void HostPollKeys() { MoveTypedAheadIntoBuffer(); }
 
 void HostShowVideo() { ++videoWrites; }
 
+// A script is never ended from outside.
+bool HostTerminationRequested() { return false; }
+
+void HostEndSessionNow() { throw ScriptEnded{}; }
+
 std::uint16_t HostInjectedDosFailure(DosCall call)
 {
     auto& planned = failures[static_cast<int>(call)];
     std::uint16_t code = 0;
     for (auto it = planned.begin(); it != planned.end();) {
         if (--it->callsLeft == 0) {
-            code = it->code;
+            if (it->watcher) it->watcher();
+            else code = it->code;
             it = planned.erase(it);
         } else {
             ++it;

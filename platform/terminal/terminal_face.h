@@ -54,3 +54,5 @@ int SessionSignalDescriptor();
 // Runs the termination hook, restores the terminal and ends by the signal.
 [[noreturn]] void EndSessionBySignal(int signal);
 bool SessionEnding();
+// The signal that asked the session to end and has not been acted on yet; 0 for none.
+int RequestedTermination();

@@ -229,6 +229,10 @@ void HostPollKeys()
     if (session.alternateShown) Show();
 }
 
+bool HostTerminationRequested() { return RequestedTermination() != 0; }
+
+void HostEndSessionNow() { EndSessionBySignal(RequestedTermination()); }
+
 void HostShowVideo()
 {
     Start();

@@ -318,6 +318,13 @@ int SessionSignalDescriptor() { return saved.signalPipe[0]; }
 
 bool SessionEnding() { return saved.ending != 0; }
 
+int RequestedTermination()
+{
+    if (saved.ending) return 0;
+    if (saved.terminating) return saved.terminating;
+    return saved.gone ? SIGHUP : 0;
+}
+
 void EndSessionBySignal(int signal)
 {
     if (saved.ending) {

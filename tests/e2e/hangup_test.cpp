@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +19,19 @@ constexpr std::string_view F6 = "\x1b[17~";
 bool EndedBadly(int status)
 {
     return status != -1 && (WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
+}
+
+// Waits until the process has the file open: the load has begun.
+bool WaitUntilReading(pid_t pid, const std::string& path)
+{
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    for (int tries = 0; tries < 3000; ++tries) {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(fds, ignored))
+            if (std::filesystem::read_symlink(entry.path(), ignored) == path) return true;
+        usleep(5000);
+    }
+    return false;
 }
 
 class EndedFromOutside : public ::testing::TestWithParam<int> {};
@@ -51,3 +66,34 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedFromOutside, ::testing::Values(SIGHUP, SI
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == SIGHUP ? "HangUp" : "Terminate");
                          });
+
+// A load that takes long (a huge sparse file) does not hold off the end: the
+// other changed window is saved and the program ends while the load is still
+// reading. The half-loaded file never became a window, so it has no copy.
+TEST_P(EndedFromOutside, EndsDuringALongLoadAndSavesTheOtherWindows)
+{
+    constexpr std::string_view F3 = "\x1bOR";
+    TempDir dir;
+    dir.Write("one.txt", "first line\n");
+    dir.Write("huge.txt", "");
+    ASSERT_EQ(truncate(dir.Path("huge.txt").c_str(), off_t(1) << 40), 0); // a terabyte of holes
+    PtyTerminal terminal(80, 25);
+    ASSERT_TRUE(terminal.Start({MIRO_PROGRAM, dir.Path("one.txt")}));
+    ASSERT_TRUE(terminal.WaitForText("first line")) << terminal.ScreenText();
+    terminal.Send("ONE ");
+    ASSERT_TRUE(terminal.WaitForText("ONE first")) << terminal.ScreenText();
+    terminal.Send(F3);
+    ASSERT_TRUE(terminal.WaitForText("Load file")) << terminal.ScreenText();
+    terminal.Send("\x1b[200~" + dir.Path("huge.txt") + "\x1b[201~"); // pasted: the prompt drops type-ahead
+    ASSERT_TRUE(terminal.WaitForText("huge.txt")) << terminal.ScreenText();
+    ASSERT_TRUE(terminal.WaitUntilIdle(5000));
+    terminal.Send("\r");
+    ASSERT_TRUE(WaitUntilReading(terminal.Pid(), dir.Path("huge.txt"))) << terminal.ScreenText();
+
+    kill(terminal.Pid(), GetParam());
+    EXPECT_TRUE(EndedBadly(terminal.WaitForExit(15000)));
+
+    EXPECT_EQ(dir.Read("one.txt.save"), "ONE first line\r\n");
+    EXPECT_FALSE(dir.Exists("huge.txt.save"));
+    EXPECT_EQ(dir.Read("one.txt"), "first line\n");
+}
