@@ -174,6 +174,7 @@ termios RawModeOf(termios mode)
 void ReadStartupReplies(std::vector<TerminalEvent>& keys)
 {
     session.decoder.expectingReplies = true;
+    session.decoder.cursorReportExpected = true; // until it comes, even after the wait
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ReplyWaitMilliseconds);
     bool answered = false;
     while (!answered) {
@@ -200,6 +201,20 @@ void ReadStartupReplies(std::vector<TerminalEvent>& keys)
         }
     }
     session.decoder.expectingReplies = false;
+}
+
+bool TermStartsWith(std::string_view prefix)
+{
+    const char* term = std::getenv("TERM");
+    return term && std::string_view(term).starts_with(prefix);
+}
+
+// The locale that names the terminal's character set.
+std::string_view CharacterLocale()
+{
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return {};
 }
 
 bool XtermCompatible()
@@ -235,7 +250,8 @@ void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile)
     if (session.fd < 0) NoTerminal(std::strerror(errno));
     if (tcgetattr(session.fd, &saved.original) != 0) NoTerminal("/dev/tty is not a terminal");
     saved.raw = RawModeOf(saved.original);
-    session.decoder.backspaceSendsCtrlH = saved.original.c_cc[VERASE] == 0x08;
+    session.decoder.shiftFunctionKeysAsF11 = TermStartsWith("rxvt") || TermStartsWith("linux");
+    session.decoder.latin1Text = LocaleIsLatin1(CharacterLocale());
     TerminalCapabilities capabilities = ReadTerminalCapabilities(session.fd);
     session.enterAlternate = capabilities.enterAlternate;
     session.leaveAlternate = capabilities.leaveAlternate;
