@@ -14,17 +14,36 @@ std::string StringCapability(const char* name)
     return value;
 }
 
+bool Has(const char* name) { return !StringCapability(name).empty(); }
+
+bool Flag(const char* name) { return tigetflag(name) > 0; }
+
+TerminalAbilities AbilitiesOfTerminal()
+{
+    TerminalAbilities abilities;
+    abilities.backgroundErase = Flag("bce");
+    abilities.eraseCharacters = Has("ech");
+    abilities.shiftCharacters = (Has("ich") || Has("ich1")) && (Has("dch") || Has("dch1"));
+    abilities.insertDeleteLines = Has("il1") && Has("dl1");
+    abilities.scrollRegion = Has("csr");
+    abilities.scrollByCount = Has("indn") && Has("rin");
+    abilities.scrollByIndex = Has("ind") && Has("ri");
+    abilities.lateWrap = Flag("xenl");
+    return abilities;
+}
+
 } // namespace
 
 TerminalCapabilities ReadTerminalCapabilities(int fd)
 {
-    TerminalCapabilities capabilities{"\x1b[?1049h", "\x1b[?1049l"};
+    TerminalCapabilities capabilities{"\x1b[?1049h", "\x1b[?1049l", {}};
     int error = 0;
     if (setupterm(nullptr, fd, &error) != OK) return capabilities;
     capabilities.enterAlternate = StringCapability("smcup");
     capabilities.leaveAlternate = StringCapability("rmcup");
     if (capabilities.enterAlternate.empty() || capabilities.leaveAlternate.empty())
         capabilities.enterAlternate.clear(), capabilities.leaveAlternate.clear();
+    capabilities.abilities = AbilitiesOfTerminal();
     del_curterm(cur_term);
     return capabilities;
 }

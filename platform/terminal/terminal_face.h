@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/terminal_input_decoder.h"
+#include "platform/terminal_output.h"
 
 #include <string>
 #include <string_view>
@@ -22,6 +23,7 @@ struct TerminalSession {
     bool kittyKeyboard = false;   // kitty's protocol pushed on the current screen
     bool modifyOtherKeys = false;
     std::string enterAlternate, leaveAlternate; // smcup / rmcup; empty: none
+    TerminalAbilities abilities;  // what the frame output may use (terminfo)
     bool alternateShown = false;
 };
 

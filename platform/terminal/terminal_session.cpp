@@ -255,6 +255,7 @@ void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile)
     TerminalCapabilities capabilities = ReadTerminalCapabilities(session.fd);
     session.enterAlternate = capabilities.enterAlternate;
     session.leaveAlternate = capabilities.leaveAlternate;
+    session.abilities = capabilities.abilities;
     const char* colorterm = std::getenv("COLORTERM");
     session.trueColour = colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
 
