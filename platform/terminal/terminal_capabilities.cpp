@@ -18,13 +18,17 @@ std::string StringCapability(const char* name)
 
 TerminalCapabilities ReadTerminalCapabilities(int fd)
 {
-    TerminalCapabilities capabilities{"\x1b[?1049h", "\x1b[?1049l"};
+    TerminalCapabilities capabilities;
+    capabilities.enterAlternate = "\x1b[?1049h";
+    capabilities.leaveAlternate = "\x1b[?1049l";
     int error = 0;
     if (setupterm(nullptr, fd, &error) != OK) return capabilities;
     capabilities.enterAlternate = StringCapability("smcup");
     capabilities.leaveAlternate = StringCapability("rmcup");
     if (capabilities.enterAlternate.empty() || capabilities.leaveAlternate.empty())
         capabilities.enterAlternate.clear(), capabilities.leaveAlternate.clear();
+    capabilities.enterKeypadTransmit = StringCapability("smkx");
+    capabilities.leaveKeypadTransmit = StringCapability("rmkx");
     del_curterm(cur_term);
     return capabilities;
 }

@@ -6,6 +6,8 @@
 struct TerminalCapabilities {
     std::string enterAlternate; // smcup; empty when the terminal has no alternate screen
     std::string leaveAlternate; // rmcup
+    std::string enterKeypadTransmit; // smkx: keys send what terminfo's key strings say; empty: none
+    std::string leaveKeypadTransmit; // rmkx
 };
 
 // fd: the terminal. An unknown $TERM gives xterm's alternate screen sequences.

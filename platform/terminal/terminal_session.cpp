@@ -33,6 +33,7 @@ struct SavedState {
     int signalPipe[2] = {-1, -1};
     // Built before the handlers can run; read by them.
     std::string enterModes, leaveModes;
+    std::string keypadTransmitOn, keypadTransmitOff; // smkx / rmkx: empty when terminfo has none
     volatile std::sig_atomic_t alternate = 0, stopped = 0, ending = 0, gone = 0;
     volatile std::sig_atomic_t resized = 0, resumed = 0, terminating = 0;
 };
@@ -212,8 +213,10 @@ bool XtermCompatible()
 void BuildModeStrings()
 {
     // metaSendsEscape is saved and set, so Alt+key comes as ESC + key.
-    saved.enterModes = "\x1b[?1036s\x1b[?1036h\x1b[?2004h";
-    saved.leaveModes.clear();
+    // Keypad transmit mode makes the keys send the sequences terminfo lists
+    // for them (st sends another Del without it).
+    saved.enterModes = "\x1b[?1036s\x1b[?1036h\x1b[?2004h" + saved.keypadTransmitOn;
+    saved.leaveModes = saved.keypadTransmitOff;
     if (session.kittyKeyboard) {
         saved.enterModes += KittyPush;
         saved.leaveModes += KittyPop;
@@ -239,6 +242,8 @@ void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile)
     TerminalCapabilities capabilities = ReadTerminalCapabilities(session.fd);
     session.enterAlternate = capabilities.enterAlternate;
     session.leaveAlternate = capabilities.leaveAlternate;
+    saved.keypadTransmitOn = capabilities.enterKeypadTransmit;
+    saved.keypadTransmitOff = capabilities.leaveKeypadTransmit;
     const char* colorterm = std::getenv("COLORTERM");
     session.trueColour = colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
 
