@@ -8,6 +8,9 @@ struct TerminalCapabilities {
     std::string leaveAlternate; // rmcup
     std::string enterKeypadTransmit; // smkx: keys send what terminfo's key strings say; empty: none
     std::string leaveKeypadTransmit; // rmkx
+    // Why no screen can be drawn on the terminal (a hard-copy or dumb one);
+    // null when it can.
+    const char* unfit = nullptr;
 };
 
 // fd: the terminal. An unknown $TERM gives xterm's alternate screen sequences.

@@ -170,6 +170,15 @@ termios RawModeOf(termios mode)
     std::exit(1);
 }
 
+// A terminal that prints line by line cannot show the editor's screen: refused
+// before anything is sent to it.
+[[noreturn]] void UnfitTerminal(const char* why)
+{
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr, "miro: needs a terminal with a screen (TERM=%s %s)\n", term ? term : "", why);
+    std::exit(1);
+}
+
 // Reads the answers to the start-up queries until DA1, which every terminal
 // answers and which was asked last. Keys typed meanwhile stay decoded.
 void ReadStartupReplies(std::vector<TerminalEvent>& keys)
@@ -240,6 +249,7 @@ void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile)
     saved.raw = RawModeOf(saved.original);
     session.decoder.backspaceSendsCtrlH = saved.original.c_cc[VERASE] == 0x08;
     TerminalCapabilities capabilities = ReadTerminalCapabilities(session.fd);
+    if (capabilities.unfit) UnfitTerminal(capabilities.unfit);
     session.enterAlternate = capabilities.enterAlternate;
     session.leaveAlternate = capabilities.leaveAlternate;
     saved.keypadTransmitOn = capabilities.enterKeypadTransmit;
