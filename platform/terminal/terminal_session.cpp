@@ -238,6 +238,14 @@ void BuildModeStrings()
 
 void RestoreAtExit() { RestoreTerminalNow(); }
 
+// A SIGHUP may come with the terminal gone (its other side closed) or from kill
+// with the terminal still there, to be given back like after SIGTERM.
+bool TerminalHungUp()
+{
+    pollfd terminal{session.fd, POLLOUT, 0};
+    return poll(&terminal, 1, 0) > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 } // namespace
 
 void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile)
@@ -339,7 +347,7 @@ void EndSessionBySignal(int signal)
         signal = saved.ending; // ended again from inside the hook
     } else {
         saved.ending = signal;
-        if (signal == SIGHUP) saved.gone = 1; // the terminal is gone: write nothing more
+        if (TerminalHungUp()) saved.gone = 1; // write nothing more
         if (TerminationHook hook = RegisteredTerminationHook()) hook();
     }
     RestoreTerminalNow();

@@ -292,6 +292,12 @@ bool PtyTerminal::ApplicationKeypad()
 
 pid_t PtyTerminal::ForegroundProcessGroup() const { return tcgetpgrp(master); }
 
+void PtyTerminal::HangUp()
+{
+    close(master);
+    master = -1;
+}
+
 void PtyTerminal::Resize(int newColumns, int newRows)
 {
     columns = newColumns;

@@ -65,6 +65,9 @@ public:
     PtyColour BackgroundAt(int row, int column) const;
     PtyCursor Cursor() const;
     bool AlternateScreen() const { return alternateScreen; }
+    // Closes the terminal, as when its window is closed: the program gets a
+    // hang-up and whatever it writes is lost.
+    void HangUp();
     // A new window size, as when the user resizes the terminal window.
     void Resize(int columns, int rows);
     // Bracketed paste mode as the program left it.

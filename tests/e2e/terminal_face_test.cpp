@@ -175,7 +175,7 @@ TEST(TerminalFace, TerminationSignalGivesTheTerminalBack)
         probe.Type("n", 1);
         kill(probe.ProbePid(), signal);
         ASSERT_TRUE(probe.terminal.WaitForText("EXIT " + std::to_string(128 + signal))) << probe.terminal.ScreenText();
-        if (signal != SIGHUP) ExpectTerminalGivenBack(probe.terminal);
+        ExpectTerminalGivenBack(probe.terminal);
     }
 }
 
