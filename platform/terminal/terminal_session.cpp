@@ -200,10 +200,6 @@ void ReadStartupReplies(std::vector<TerminalEvent>& keys)
             switch (event.kind) {
             case TerminalEventKind::KittyKeyboardReply: session.kittyKeyboard = true; break;
             case TerminalEventKind::CursorShapeReply: session.ownCursorShape = event.value; break;
-            case TerminalEventKind::CursorPositionReply:
-                session.shellCursorRow = event.value >> 16;
-                session.shellCursorColumn = event.value & 0xFFFF;
-                break;
             case TerminalEventKind::PrimaryAttributesReply: answered = true; break;
             default: keys.push_back(std::move(event)); break;
             }
@@ -270,10 +266,9 @@ void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile)
     tcsetattr(session.fd, TCSADRAIN, &saved.raw);
     saved.started = true;
     std::atexit(RestoreAtExit);
-    // Cursor shape (DECRQSS), kitty keyboard flags, the cursor's place, then DA1
-    // as the end marker.
+    // Cursor shape (DECRQSS), kitty keyboard flags, then DA1 as the end marker.
     WriteRaw(saved.enterModes);
-    WriteRaw("\x1bP$q q\x1b\\\x1b[?u\x1b[6n\x1b[c");
+    WriteRaw("\x1bP$q q\x1b\\\x1b[?u\x1b[c");
     ReadStartupReplies(keysTypedMeanwhile);
     session.modifyOtherKeys = !session.kittyKeyboard && XtermCompatible();
     if (session.kittyKeyboard) WriteRaw(KittyPush);
@@ -304,7 +299,10 @@ void ShowAlternateScreen()
 void ShowNormalScreen()
 {
     if (!session.alternateShown) return;
-    // The shell's cursor, as it was: the terminal puts it back where it stood.
+    // The shell's cursor, as it was: leaving the alternate screen puts it back
+    // where it stood when the alternate screen was last entered, so after a
+    // stop the shell goes on under what it wrote meanwhile. Frames never save
+    // the cursor (DECSC): many terminals keep this one in the same place.
     std::string out = OwnCursorShapeSequence(session.ownCursorShape) + "\x1b[?25h\x1b[0m";
     if (session.leaveAlternate.empty()) {
         out += "\x1b[H\x1b[2J";
@@ -312,10 +310,6 @@ void ShowNormalScreen()
         if (session.kittyKeyboard) out += KittyPop;
         out += session.leaveAlternate;
         if (session.kittyKeyboard) out += KittyPush;
-        // The editor saves cursors (DECSC) while it draws, which may overwrite
-        // the one the terminal kept for the shell: put it back by its place.
-        if (session.shellCursorRow > 0)
-            out += "\x1b[" + std::to_string(session.shellCursorRow) + ';' + std::to_string(session.shellCursorColumn) + 'H';
     }
     session.alternateShown = false;
     saved.alternate = 0;
