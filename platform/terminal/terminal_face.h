@@ -18,8 +18,6 @@ struct TerminalSession {
     TerminalInputDecoder decoder;
     bool trueColour = false;
     int ownCursorShape = 0;       // DECSCUSR value the terminal reported; 0 unknown
-    int shellCursorRow = 0;       // 1-based place of the shell's cursor at start; 0 unknown
-    int shellCursorColumn = 0;
     bool kittyKeyboard = false;   // kitty's protocol pushed on the current screen
     bool modifyOtherKeys = false;
     std::string enterAlternate, leaveAlternate; // smcup / rmcup; empty: none

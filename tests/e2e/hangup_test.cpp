@@ -1,7 +1,8 @@
 // The work survives the end of the session from outside: MIRO in a real
-// terminal, two files edited, then a hang-up or a termination request. Both
-// windows are found in NAME.save copies with the edited text, the files
-// themselves are untouched, and the program ends with a failure status.
+// terminal, two files edited, then the terminal closed, a hang-up signal or a
+// termination request. Both windows are found in NAME.save copies with the
+// edited text, the files themselves are untouched, and the program ends with a
+// failure status. A terminal still open is given back as the shell had it.
 #include "tests/e2e/pty_terminal.h"
 #include "tests/temp_dir.h"
 
@@ -34,7 +35,14 @@ bool WaitUntilReading(pid_t pid, const std::string& path)
     return false;
 }
 
-class EndedFromOutside : public ::testing::TestWithParam<int> {};
+class EndedDuringALoad : public ::testing::TestWithParam<int> {};
+
+struct Ending {
+    const char* name;
+    int signal;          // sent with kill; 0: the terminal is closed instead
+};
+
+class EndedFromOutside : public ::testing::TestWithParam<Ending> {};
 
 } // namespace
 
@@ -53,16 +61,29 @@ TEST_P(EndedFromOutside, SavesEveryChangedWindowBesideItsFile)
     terminal.Send("ONE ");
     ASSERT_TRUE(terminal.WaitForText("ONE first")) << terminal.ScreenText();
 
-    kill(terminal.Pid(), GetParam());
+    if (GetParam().signal) kill(terminal.Pid(), GetParam().signal);
+    else terminal.HangUp();
     EXPECT_TRUE(EndedBadly(terminal.WaitForExit()));
 
     EXPECT_EQ(dir.Read("one.txt.save"), "ONE first line\r\nsecond line");
     EXPECT_EQ(dir.Read("two.txt.save"), "TWO other file\r\n");
     EXPECT_EQ(dir.Read("one.txt"), "first line\r\nsecond line");
     EXPECT_EQ(dir.Read("two.txt"), "other file\n");
+    if (!GetParam().signal) return;
+    EXPECT_FALSE(terminal.AlternateScreen());
+    EXPECT_TRUE(terminal.Modes().c_lflag & ICANON);
+    EXPECT_TRUE(terminal.Modes().c_lflag & ECHO);
+    EXPECT_TRUE(terminal.Cursor().visible);
+    EXPECT_FALSE(terminal.BracketedPaste());
+    EXPECT_FALSE(terminal.ApplicationCursorKeys());
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndedFromOutside, ::testing::Values(SIGHUP, SIGTERM),
+INSTANTIATE_TEST_SUITE_P(Signals, EndedFromOutside,
+                         ::testing::Values(Ending{"HangUp", SIGHUP}, Ending{"Terminate", SIGTERM},
+                                           Ending{"TerminalClosed", 0}),
+                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndedDuringALoad, ::testing::Values(SIGHUP, SIGTERM),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(info.param == SIGHUP ? "HangUp" : "Terminate");
                          });
@@ -70,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndedFromOutside, ::testing::Values(SIGHUP, SI
 // A load that takes long (a huge sparse file) does not hold off the end: the
 // other changed window is saved and the program ends while the load is still
 // reading. The half-loaded file never became a window, so it has no copy.
-TEST_P(EndedFromOutside, EndsDuringALongLoadAndSavesTheOtherWindows)
+TEST_P(EndedDuringALoad, EndsAndSavesTheOtherWindows)
 {
     constexpr std::string_view F3 = "\x1bOR";
     TempDir dir;
