@@ -89,7 +89,8 @@ std::uint16_t OverwriteGuardError(const EditWindow& window, std::string_view nam
 // shown in the error box. The caller updates the window on success.
 bool SaveWindowTo(Editor& editor, EditWindow& window, std::string_view name)
 {
-    const bool cutLinesToOwnFile = window.cutLinesUnsaved && SameFileName(name, window.fileName.View());
+    const bool cutLinesToOwnFile =
+        window.cutLinesUnsaved && DosSameFile(ShortNameOf(name), ShortNameOf(window.fileName.View()));
     if (cutLinesToOwnFile && !AskToSaveCutLines(editor, window)) return false;
     ShowStatusText(editor, 1, QuotedTitle("Save ", window).View());
     std::uint16_t error = OverwriteGuardError(window, name);

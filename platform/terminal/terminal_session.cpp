@@ -184,7 +184,6 @@ termios RawModeOf(termios mode)
 void ReadStartupReplies(std::vector<TerminalEvent>& keys)
 {
     session.decoder.expectingReplies = true;
-    session.decoder.cursorReportExpected = true; // until it comes, even after the wait
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ReplyWaitMilliseconds);
     bool answered = false;
     while (!answered) {
