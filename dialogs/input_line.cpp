@@ -33,12 +33,17 @@ void DrawField(int x, int y, std::uint8_t colour, const String255& text, int wid
 
 std::uint16_t InputLine(int x, int y, std::uint8_t colour, String255& text, int width, int maxLength)
 {
+    FlushKeys();
+    return ResumeInputLine(x, y, colour, text, width, maxLength);
+}
+
+std::uint16_t ResumeInputLine(int x, int y, std::uint8_t colour, String255& text, int width, int maxLength)
+{
     std::uint8_t savedStart = CursorStartLine();
     std::uint8_t savedEnd = CursorEndLine();
     SetCursorShape(startupCursorStart, startupCursorEnd);
     for (;;) {
         DrawField(x, y, colour, text, width);
-        FlushKeys();
         std::uint16_t keyWord = ReadKey();
         if (keyWord == KeyBackspace) {
             text.Delete(text.Length(), 1);

@@ -4,6 +4,7 @@
 #include "platform/heap.h"
 #include "platform/paste.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 
@@ -13,6 +14,8 @@ struct ScriptedKey {
     std::uint16_t keyWord;
     std::uint8_t modifiers;
     std::string pastedText; // for PasteKeyWord: the text of the paste
+    bool withPrevious = false; // enters the buffer in the same wait as the key before
+    int newColumns = 0, newRows = 0; // for ScreenSizeKeyWord: the size the screen takes
 };
 
 struct PlannedFailure {
@@ -25,6 +28,17 @@ std::deque<ScriptedKey> typedAhead; // waiting for room in the buffer
 std::array<std::deque<PlannedFailure>, static_cast<int>(DosCall::Count)> failures;
 int videoWrites = 0;
 int keyWaits = 0;
+
+// The cells of video memory keep their place where they fit the new size.
+void ResizeScreenKeepingCells(int columns, int rows)
+{
+    int oldColumns = PeekBiosWord(BiosTextColumns), oldRows = PeekBiosByte(BiosTextRowsMinusOne) + 1;
+    std::vector<std::uint8_t> old(VideoMemory(), VideoMemory() + VideoMemoryBytes());
+    BiosSetScreenSize(columns, rows);
+    for (int y = 0; y < std::min(rows, oldRows); ++y)
+        std::copy_n(old.begin() + 2 * y * oldColumns, 2 * std::min(columns, oldColumns),
+                    VideoMemory() + 2 * y * columns);
+}
 
 void MoveTypedAheadIntoBuffer()
 {
@@ -55,6 +69,13 @@ void ScriptSetArguments(const std::vector<std::string>& words) { DosSetParameter
 void ScriptType(std::uint16_t keyWord, std::uint8_t modifiers) { typed.push_back({keyWord, modifiers, {}}); }
 
 void ScriptPaste(const std::string& cp437Text) { typed.push_back({PasteKeyWord, 0, cp437Text}); }
+
+void ScriptTypeTogether(const std::vector<std::uint16_t>& keyWords)
+{
+    for (std::size_t i = 0; i < keyWords.size(); ++i) typed.push_back({keyWords[i], 0, {}, i > 0});
+}
+
+void ScriptResize(int columns, int rows) { typed.push_back({ScreenSizeKeyWord, 0, {}, false, columns, rows}); }
 
 void ScriptTypeAhead(std::uint16_t keyWord, std::uint8_t modifiers)
 {
@@ -98,10 +119,13 @@ void HostWaitForKey()
     MoveTypedAheadIntoBuffer();
     if (!BiosKeyBufferEmpty()) return;
     if (typed.empty()) throw ScriptEnded{};
-    ScriptedKey& next = typed.front();
-    if (next.keyWord == PasteKeyWord) StorePastedText(std::move(next.pastedText));
-    else BiosStoreKey(next.keyWord, next.modifiers);
-    typed.pop_front();
+    do {
+        ScriptedKey& next = typed.front();
+        if (next.keyWord == PasteKeyWord) StorePastedText(std::move(next.pastedText));
+        else if (next.newColumns > 0) ResizeScreenKeepingCells(next.newColumns, next.newRows);
+        if (next.keyWord != PasteKeyWord) BiosStoreKey(next.keyWord, next.modifiers);
+        typed.pop_front();
+    } while (!typed.empty() && typed.front().withPrevious);
 }
 
 void HostPollKeys() { MoveTypedAheadIntoBuffer(); }
