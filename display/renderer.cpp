@@ -94,6 +94,7 @@ void DrawCursorRow(Editor& editor)
     EditWindow& w = *editor.currentWindow;
     const ScreenConfig& c = *w.config;
     int row = w.cursorRow + 1;
+    if (row >= c.height) return; // a screen of the status row alone has no text row
     ClearToRowEnd(0, row, c.textColour);
     SetCursorPos(w.cursorColumn - w.scrollColumn - 1, row);
     WriteText(0, row, c.textColour, VisiblePart(editor, w.lineBuffer));

@@ -2,6 +2,7 @@
 
 #include "console/keyboard.h"
 #include "console/text_screen.h"
+#include "dialogs/status_message.h"
 #include "text/string_utils.h"
 
 namespace {
@@ -34,8 +35,5 @@ void ShowLoadNotice(Editor& editor)
     const String255 text = LoadNoticeText(LastTextLoadNotes());
     if (text.Empty()) return;
     const ScreenConfig& config = editor.screenConfig;
-    ClearToRowEnd(0, 0, config.statusColour);
-    WriteMarkedText(0, 0, config.statusColour, config.statusHighlightColour, FitMarkedText(text, ScreenColumns()));
-    FlushScreen();
-    WaitForAnyKey();
+    ShowNotice(StatusRowTextOf({config.statusColour, config.statusHighlightColour, text.View()}));
 }
