@@ -59,9 +59,11 @@ RedrawLevel DispatchKey(Editor& editor, KeyEvent& event)
         ShowErrorBox(editor, static_cast<std::int16_t>(error));
         level = FullScreen;
     }
-    level = NormaliseView(editor, level);
-    if (editor.currentWindow->scrollColumn != scrollBefore) level = FullScreen;
-    return level;
+    // A Quit stays a Quit: the view may have scrolled while the command waited
+    // in a dialog (the screen changed size), but nothing is drawn any more.
+    RedrawLevel normalised = NormaliseView(editor, level);
+    if (editor.currentWindow->scrollColumn != scrollBefore) normalised = FullScreen;
+    return level == Quit ? Quit : normalised;
 }
 
 RedrawLevel NormaliseView(Editor& editor, RedrawLevel level)

@@ -18,6 +18,7 @@ constexpr ScriptKey ShiftF2{0x5500, Shift}, AltF6{0x6D00, Alt}, CtrlF{0x2106, Ct
     CtrlX{0x2D18, Ctrl}, ShiftPgDn{0x5133, Shift};
 constexpr std::uint8_t TopLeftCorner = 218, TopRightCorner = 191, BottomLeftCorner = 192;
 constexpr int FinalColumns = 60, FinalRows = 12;
+constexpr std::uint16_t KeyN = 0x316E;
 
 std::string Lines(int count, int width = 0)
 {
@@ -152,3 +153,17 @@ INSTANTIATE_TEST_SUITE_P(States, DialogResize, ::testing::ValuesIn(States()),
                                  if (c == ' ') c = '_';
                              return name;
                          });
+
+TEST(DialogResizeQuit, AQuitAnsweredAfterAResizeThatScrolledTheViewStillQuits)
+{
+    TempDir dir;
+    dir.Write("t.txt", Lines(3));
+    ScriptStart(80, 25);
+    Type({Char('x'), Esc}); // the cursor in column 2: one column wide, the view scrolls
+    ScriptResize(1, 1);
+    ScriptResize(80, 25);
+    ScriptType(KeyN);
+    ScriptSetArguments({dir.Path("t.txt")});
+    EXPECT_EQ(MiroMain(), 0);
+    EXPECT_EQ(ScriptKeysLeft(), 0u);
+}
