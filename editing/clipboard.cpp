@@ -2,6 +2,7 @@
 
 #include "console/keyboard.h"
 #include "console/text_screen.h"
+#include "dialogs/status_message.h"
 #include "display/renderer.h"
 #include "editing/edit_buffer.h"
 #include "editing/selection.h"
@@ -124,12 +125,7 @@ void ReportPartialCut(Editor& editor, const SelectionEnds& ends, std::int32_t st
     NormaliseView(editor, FullScreen);
     Redraw(editor, FullScreen);
     const ScreenConfig& config = *editor.currentWindow->config;
-    ClearToRowEnd(0, 0, config.statusColour);
-    const std::size_t tildes = 4;
-    WriteMarkedText(0, 0, config.statusColour, config.statusHighlightColour,
-                    message.View().substr(0, static_cast<std::size_t>(config.width) + tildes));
-    FlushScreen();
-    WaitForAnyKey();
+    ShowNotice(StatusRowTextOf({config.statusColour, config.statusHighlightColour, message.View()}));
 }
 
 // The lines that inserting text at column of a line of lineLength characters

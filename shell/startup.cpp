@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "console/text_screen.h"
+#include "dialogs/dialog_wait.h"
 #include "display/syntax_languages.h"
 #include "help/help_topics.h"
 #include "platform/dos.h"
@@ -64,6 +65,8 @@ void ClearGlobalState()
     SetMemoryKind(0);
     LineStoreTakeError(); // drops a pending line store error
     ClearHelpTopics();
+    SetScreenPainter(nullptr);
+    ForgetStatusRowText();
 }
 
 // A word that starts with '/' and holds another '/' before any '=' is an
@@ -109,6 +112,8 @@ bool StartUpEditor()
     InitEditor(editor);
     // A hang-up or a termination request keeps the unsaved work in copies.
     SetTerminationHook([] { SaveWorkInEmergency(editor); });
+    // A dialog open when the terminal changes size has the editor drawn anew under it.
+    SetScreenPainter([] { RepaintEditorScreen(editor); });
     startup.parameterCount = static_cast<std::int16_t>(DosParameterCount());
     EchoOptionWords();
     OpenNamedFiles();

@@ -2,6 +2,7 @@
 
 #include "console/text_screen.h"
 #include "dialogs/prompts.h"
+#include "dialogs/status_message.h"
 #include "dialogs/status_question.h"
 #include "display/renderer.h"
 #include "platform/dos.h"
@@ -57,9 +58,10 @@ String255 QuotedTitle(std::string_view lead, const EditWindow& window)
 
 // The title is written plainly, not as marked text: a title may hold a "~"
 // (short names such as PROGRA~1.TXT), which must be shown, not switch colours.
-void ShowSaveQuestion(const Editor& editor, const EditWindow& window)
+void DrawSaveQuestion(const void* context)
 {
-    const ScreenConfig& config = ConfigOf(editor);
+    const EditWindow& window = *static_cast<const EditWindow*>(context);
+    const ScreenConfig& config = *window.config;
     constexpr int Column = 1;
     String255 head = QuotedTitle("Do you want save ", window);
     std::string_view shownHead = CutToRow(head.View(), Column + QuestionTailCells);
@@ -68,7 +70,6 @@ void ShowSaveQuestion(const Editor& editor, const EditWindow& window)
     int tailColumn = Column + static_cast<int>(shownHead.size());
     if (tailColumn + QuestionTailCells <= ScreenColumns())
         WriteMarkedText(tailColumn, 0, config.statusColour, config.statusHighlightColour, QuestionTail);
-    FlushScreen();
 }
 
 // Modified, or holding edits in a buffer that could not be stored.
@@ -127,7 +128,7 @@ enum class QuitStep { GoOn, Stop };
 QuitStep AskToSave(Editor& editor, EditWindow& window)
 {
     Redraw(editor, FullScreen);
-    ShowSaveQuestion(editor, window);
+    ShowOnStatusRow({DrawSaveQuestion, &window});
     switch (AskYesNoCancel()) {
     case Yes: return SaveWindow(editor, window) ? QuitStep::GoOn : QuitStep::Stop;
     case No: return QuitStep::GoOn;

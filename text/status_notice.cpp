@@ -2,6 +2,7 @@
 
 #include "console/keyboard.h"
 #include "console/text_screen.h"
+#include "dialogs/status_message.h"
 
 #include <algorithm>
 
@@ -52,9 +53,10 @@ void AppendMarkedCount(std::string& text, std::uint64_t count, CountUnit unit)
     text += count == 1 ? unit.one : unit.many;
 }
 
-void WriteNamedStatusText(const Editor& editor, std::string_view name, std::span<const NamedWording> wordings)
+void DrawNamedStatusText(const void* context)
 {
-    const ScreenConfig& config = *editor.currentWindow->config;
+    const auto& [editor, name, wordings] = *static_cast<const NamedStatusText*>(context);
+    const ScreenConfig& config = *editor->currentWindow->config;
     const int columns = ScreenColumns();
     const NamedWording& wording = WordingThatFits(name, wordings, columns);
     ClearToRowEnd(0, 0, config.statusColour);
@@ -69,11 +71,12 @@ void WriteNamedStatusText(const Editor& editor, std::string_view name, std::span
     x += static_cast<int>(shownName.size());
     WriteMarkedText(x, 0, config.statusColour, config.statusHighlightColour,
                     FitMarkedText(wording.after, columns - x));
-    FlushScreen();
 }
+
+StatusRowText NamedStatusTextOf(const NamedStatusText& named) { return {DrawNamedStatusText, &named}; }
 
 void ShowNamedNotice(const Editor& editor, std::string_view name, std::span<const NamedWording> wordings)
 {
-    WriteNamedStatusText(editor, name, wordings);
-    WaitForAnyKey();
+    const NamedStatusText text{&editor, name, wordings};
+    ShowNotice(NamedStatusTextOf(text));
 }

@@ -6,6 +6,7 @@
 // wording is taken: callers list their wordings longest first.
 #pragma once
 
+#include "dialogs/dialog_wait.h"
 #include "shell/editor.h"
 
 #include <cstdint>
@@ -31,10 +32,16 @@ inline constexpr std::string_view PressAnyKey = ". Press any key.";
 // already; nothing for a count of 0.
 void AppendMarkedCount(std::string& text, std::uint64_t count, CountUnit unit);
 
-// Clears row 0 in statusColour, writes the first of wordings that fits the
-// row with enough of name (the last one, cut to the row, when none does) and
-// copies the screen to the display.
-void WriteNamedStatusText(const Editor& editor, std::string_view name, std::span<const NamedWording> wordings);
+// A status-row text naming a file: it clears row 0 in statusColour and writes
+// the first of wordings that fits the row with enough of name (the last one,
+// cut to the row, when none does). It is drawn again for the new width when
+// the screen changes size while it waits, so it must live as long.
+struct NamedStatusText {
+    const Editor* editor;
+    std::string_view name;
+    std::span<const NamedWording> wordings;
+};
+StatusRowText NamedStatusTextOf(const NamedStatusText& named);
 
-// WriteNamedStatusText, then waits for one key, which is consumed.
+// Shows the named text and waits for one key, which is consumed.
 void ShowNamedNotice(const Editor& editor, std::string_view name, std::span<const NamedWording> wordings);

@@ -27,9 +27,17 @@ void ScriptType(std::uint16_t keyWord, std::uint8_t modifiers = 0);
 // A key typed ahead: it is in the keyboard buffer already (up to the buffer's
 // size; the rest follows as the program takes keys out).
 void ScriptTypeAhead(std::uint16_t keyWord, std::uint8_t modifiers = 0);
+// Keys that arrive together once the program waits for a key, as from a fast
+// link or a terminal that sends a whole word at once: all enter the buffer in
+// the same wait.
+void ScriptTypeTogether(const std::vector<std::uint16_t>& keyWords);
 // Text the user pastes into the terminal once the program waits for a key;
 // bytesDropped more came than the paste store keeps.
 void ScriptPaste(const std::string& cp437Text, std::uint64_t bytesDropped = 0);
+// The user resizes the terminal once the program waits for a key: the BIOS
+// reports the new size, video memory keeps its cells where they fit, and the
+// word ScreenSizeKeyWord enters the buffer, as the terminal face does it.
+void ScriptResize(int columns, int rows);
 // Keys of the script not yet in the keyboard buffer.
 std::size_t ScriptKeysLeft();
 // Sets the keyboard flag byte directly, as if modifiers were pressed or released.

@@ -4,6 +4,7 @@
 #include "platform/heap.h"
 #include "platform/paste.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 
@@ -13,7 +14,9 @@ struct ScriptedKey {
     std::uint16_t keyWord;
     std::uint8_t modifiers;
     std::string pastedText; // for PasteKeyWord: the text of the paste
-    std::uint64_t pasteBytesDropped;
+    std::uint64_t pasteBytesDropped = 0; // for PasteKeyWord: bytes the terminal sent beyond the store
+    bool withPrevious = false; // enters the buffer in the same wait as the key before
+    int newColumns = 0, newRows = 0; // for ScreenSizeKeyWord: the size the screen takes
 };
 
 struct PlannedFailure {
@@ -27,6 +30,17 @@ std::deque<ScriptedKey> typedAhead; // waiting for room in the buffer
 std::array<std::deque<PlannedFailure>, static_cast<int>(DosCall::Count)> failures;
 int videoWrites = 0;
 int keyWaits = 0;
+
+// The cells of video memory keep their place where they fit the new size.
+void ResizeScreenKeepingCells(int columns, int rows)
+{
+    int oldColumns = PeekBiosWord(BiosTextColumns), oldRows = PeekBiosByte(BiosTextRowsMinusOne) + 1;
+    std::vector<std::uint8_t> old(VideoMemory(), VideoMemory() + VideoMemoryBytes());
+    BiosSetScreenSize(columns, rows);
+    for (int y = 0; y < std::min(rows, oldRows); ++y)
+        std::copy_n(old.begin() + 2 * y * oldColumns, 2 * std::min(columns, oldColumns),
+                    VideoMemory() + 2 * y * columns);
+}
 
 void MoveTypedAheadIntoBuffer()
 {
@@ -60,6 +74,13 @@ void ScriptPaste(const std::string& cp437Text, std::uint64_t bytesDropped)
 {
     typed.push_back({PasteKeyWord, 0, cp437Text, bytesDropped});
 }
+
+void ScriptTypeTogether(const std::vector<std::uint16_t>& keyWords)
+{
+    for (std::size_t i = 0; i < keyWords.size(); ++i) typed.push_back({keyWords[i], 0, {}, 0, i > 0});
+}
+
+void ScriptResize(int columns, int rows) { typed.push_back({ScreenSizeKeyWord, 0, {}, 0, false, columns, rows}); }
 
 void ScriptTypeAhead(std::uint16_t keyWord, std::uint8_t modifiers)
 {
@@ -108,10 +129,13 @@ void HostWaitForKey()
     MoveTypedAheadIntoBuffer();
     if (!BiosKeyBufferEmpty()) return;
     if (typed.empty()) throw ScriptEnded{};
-    ScriptedKey& next = typed.front();
-    if (next.keyWord == PasteKeyWord) StorePastedText(std::move(next.pastedText), next.pasteBytesDropped);
-    else BiosStoreKey(next.keyWord, next.modifiers);
-    typed.pop_front();
+    do {
+        ScriptedKey& next = typed.front();
+        if (next.keyWord == PasteKeyWord) StorePastedText(std::move(next.pastedText), next.pasteBytesDropped);
+        else if (next.newColumns > 0) ResizeScreenKeepingCells(next.newColumns, next.newRows);
+        if (next.keyWord != PasteKeyWord) BiosStoreKey(next.keyWord, next.modifiers);
+        typed.pop_front();
+    } while (!typed.empty() && typed.front().withPrevious);
 }
 
 void HostPollKeys() { MoveTypedAheadIntoBuffer(); }
