@@ -4,7 +4,9 @@
 # apt-get; otherwise it names them.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libncurses-dev libvterm-dev tmux groff-base dpkg-dev valgrind g++-multilib dosbox)
+          libncurses-dev libvterm-dev tmux groff-base dpkg-dev valgrind)
+# ZANTH.EXE: the 32-bit C++ headers it is built with, and the DOS machine its test runs on.
+packages+=(g++-multilib dosbox)
 [ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
