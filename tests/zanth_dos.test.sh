@@ -116,11 +116,10 @@ rm "$work/dos/RUN.BAT" "$work/dos/RC.BAT" "$work/dos/ZANTH.EXE"
 
 # Compare: the same files and folders, byte for byte; standard output with
 # DOS's line ends and "\" in names; the same exit codes.
-check() { # description, actual, expected
+differs() { # file, what DOS left, what the host left (as text)
     if [ "$2" != "$3" ]; then
-        echo "FAIL $1"
-        echo "  expected: $3"
-        echo "  actual:   $2"
+        echo "FAIL $1 (< host, > DOS)"
+        diff <(echo "$3") <(echo "$2") | head -20
         fail=1
     fi
 }
@@ -136,9 +135,9 @@ for expected in "$work"/expected/*; do
     actual=$work/dos/$file
     [ -f "$actual" ] || continue
     case $file in
-    *.OUT) check "$file" "$(od -An -c "$actual")" "$(sed 's/$/\r/' "$expected" | tr / '\\' | od -An -c)" ;;
-    *.RC) check "$file" "$(tr -dc 0-9 < "$actual")" "$(cat "$expected")" ;;
-    *) cmp -s "$actual" "$expected" || check "$file" "differs" "same bytes" ;;
+    *.OUT) differs "$file" "$(od -An -c "$actual")" "$(sed 's/$/\r/' "$expected" | tr / '\\' | od -An -c)" ;;
+    *.RC) differs "$file" "$(tr -dc 0-9 < "$actual")" "$(cat "$expected")" ;;
+    *) cmp -s "$actual" "$expected" || differs "$file" "other bytes" "" ;;
     esac
 done
 exit $fail

@@ -78,12 +78,13 @@ HelpFile::~HelpFile()
 
 std::uint16_t OpenForReading(const char* name, HelpFile& file)
 {
-    if (IsDirectory(name)) return 5;
     return OpenHandle(0x3D, ReadOnlyAccess, 0, name, file);
 }
 
 std::uint16_t CreateForWriting(const char* name, HelpFile& file)
 {
+    // DOS refuses to create over a directory with 5; DOSBox answers 2 there,
+    // so the attribute is asked first and every DOS gives the same code.
     if (IsDirectory(name)) return 5;
     std::uint16_t error = OpenHandle(0x3C, 0, 0, name, file);
     if (!error) ReleaseMemoryReserve();
