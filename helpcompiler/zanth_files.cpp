@@ -96,18 +96,21 @@ bool SameFile(const char* first, const char* second)
     return stat(first, &a) == 0 && stat(second, &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-const char* ErrorMessage(std::uint16_t code)
+namespace {
+
+void WriteAll(int descriptor, std::string_view text)
 {
-    switch (code) {
-    case 2: return "File not found";
-    case 3: return "Path not found";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 100: return "Disk read error";
-    case 101: return "Disk write error";
-    case 150: return "Disk is write-protected";
-    default: return "Unknown error code";
+    while (!text.empty()) {
+        ssize_t n = write(descriptor, text.data(), text.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return; // nowhere left to report a console that cannot be written
+        text.remove_prefix(static_cast<std::size_t>(n));
     }
 }
+
+} // namespace
+
+void WriteStandardOutput(std::string_view text) { WriteAll(STDOUT_FILENO, text); }
+void WriteStandardError(std::string_view text) { WriteAll(STDERR_FILENO, text); }
 
 } // namespace zanth

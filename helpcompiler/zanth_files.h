@@ -1,11 +1,13 @@
-// ZANTH's own file routines on the host, reporting failures as DOS error codes
-// (2 file not found, 3 path not found, 4 too many open files, 5 access denied,
-// 100 read fault, 101 write fault or disk full, 150 write-protected), so that
-// the program's exit code is the number a DOS user would look up.
+// ZANTH's services: its files, reporting failures as DOS error codes (2 file not
+// found, 3 path not found, 4 too many open files, 5 access denied, 8 not enough
+// memory, 100 read fault, 101 write fault or disk full, 150 write-protected), so
+// that the program's exit code is the number a DOS user would look up, and its
+// console output. zanth_files.cpp implements them on the host, dos/ on DOS.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace zanth {
 
@@ -34,5 +36,10 @@ std::uint16_t CloseFile(HelpFile& file);
 bool SameFile(const char* first, const char* second);
 // A short description of a DOS error code, for the one-line error report.
 const char* ErrorMessage(std::uint16_t code);
+
+// Standard output and standard error. Lines end in "\n"; on DOS each goes out as
+// CR LF, as DOS text does.
+void WriteStandardOutput(std::string_view text);
+void WriteStandardError(std::string_view text);
 
 } // namespace zanth

@@ -5,6 +5,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev ncurses-base
           libncurses-dev libvterm-dev tmux groff-base dpkg-dev valgrind lintian)
+# ZANTH.EXE: the 32-bit C++ headers it is built with, and the DOS machine its test runs on.
+packages+=(g++-multilib dosbox)
 [ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
