@@ -1,5 +1,6 @@
 // DOS file services on host files. Handles are the host's file descriptors.
 #include "platform/dos.h"
+#include "platform/dos_error_codes.h"
 #include "platform/host.h"
 
 #include <algorithm>
@@ -24,29 +25,21 @@ std::string AsciizName(std::string_view name)
     return std::string(name.substr(0, nul));
 }
 
-// A missing file is 2, a missing directory on the way to it is 3.
-std::uint16_t NotFoundCode(const std::string& name)
+// The directory on the way to name is missing, so that a missing name is "path
+// not found" (3) rather than "file not found" (2); no name at all counts as such.
+bool DirectoryMissing(const std::string& name)
 {
+    if (name.empty()) return true;
     std::size_t slash = name.find_last_of('/');
-    if (slash == std::string::npos || slash == 0) return 2;
+    if (slash == std::string::npos || slash == 0) return false;
     struct stat info {};
     std::string directory = name.substr(0, slash);
-    if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return 3;
-    return 2;
+    return stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode);
 }
 
 std::uint16_t DosCodeOf(int error, const std::string& name, std::uint16_t ioFault)
 {
-    switch (error) {
-    case ENOENT: return name.empty() ? 3 : NotFoundCode(name);
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
-    case EMFILE: case ENFILE: return 4;
-    case EACCES: case EPERM: case EISDIR: case ETXTBSY: case ENXIO: return 5;
-    case EBADF: return 6;
-    case EROFS: return 150;
-    case ENOSPC: case EDQUOT: case EFBIG: return 101;
-    default: return ioFault;
-    }
+    return DosCodeOfHostError(error, error == ENOENT && DirectoryMissing(name), ioFault);
 }
 
 // DOS refuses to write to a file with the read-only attribute even for a
