@@ -64,12 +64,14 @@ int OpenFlags(std::uint8_t access)
 // device or directory is refused with 5 before a byte is read from it (a FIFO
 // would wait forever for a writer, a device never end); the open itself does
 // not wait (O_NONBLOCK, cleared again for a regular file). The descriptor, or
-// -1 with the DOS code in code.
-int OpenRegularFile(const std::string& path, int flags, std::uint16_t notFound, std::uint16_t& code)
+// -1 with the DOS code in code. A refusal that no DOS code names (a lease another
+// program holds on the file, an I/O fault) is 5: the file may well be there, and
+// must never pass for a missing one, which a save would take for a new file.
+int OpenRegularFile(const std::string& path, int flags, std::uint16_t& code)
 {
     int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
-        code = DosCodeOf(errno, path, notFound);
+        code = DosCodeOf(errno, path, 5);
         return -1;
     }
     struct stat info {};
@@ -183,7 +185,7 @@ std::uint16_t DosOpenFile(std::string_view name, std::uint8_t access, std::uint1
     if (path.empty()) return 2;
     if ((access & 3) != DosAccessRead && IsReadOnlyFile(path)) return 5;
     std::uint16_t code = 0;
-    int fd = OpenRegularFile(path, OpenFlags(access), 2, code);
+    int fd = OpenRegularFile(path, OpenFlags(access), code);
     if (fd < 0) return code;
     if ((access & 3) != DosAccessRead) overwritten.insert(fd);
     handle = static_cast<std::uint16_t>(fd);
@@ -199,7 +201,7 @@ std::uint16_t DosCreateFile(std::string_view name, std::uint16_t& handle)
     if (path.empty()) return 3;
     if (IsReadOnlyFile(path)) return 5;
     std::uint16_t code = 0;
-    int fd = OpenRegularFile(path, O_RDWR | O_CREAT | O_TRUNC, 5, code);
+    int fd = OpenRegularFile(path, O_RDWR | O_CREAT | O_TRUNC, code);
     if (fd < 0) return code;
     handle = static_cast<std::uint16_t>(fd);
     return 0;
