@@ -157,6 +157,7 @@ std::uint16_t Gather(int handle, const char* bytes, std::size_t count)
 }
 
 std::unordered_set<int> overwritten;                 // handles of existing files opened for writing
+std::unordered_set<int> writeProtected;              // handles opened to read and write on a read-only disk
 std::unordered_map<int, std::string> openTemporaries; // 5Ah files not yet closed: handle -> name
 
 // A termination request that comes while a file is read or written is acted on
@@ -186,8 +187,15 @@ std::uint16_t DosOpenFile(std::string_view name, std::uint8_t access, std::uint1
     if ((access & 3) != DosAccessRead && IsReadOnlyFile(path)) return 5;
     std::uint16_t code = 0;
     int fd = OpenRegularFile(path, OpenFlags(access), code);
+    // DOS opens a file on a write-protected disk for reading and writing, and
+    // only a write to it fails: the host refuses such an open, so the file is
+    // opened for reading and a write gets that failure (150) instead.
+    if (fd < 0 && code == 150 && (access & 3) == DosAccessReadWrite) {
+        fd = OpenRegularFile(path, O_RDONLY, code);
+        if (fd >= 0) writeProtected.insert(fd);
+    }
     if (fd < 0) return code;
-    if ((access & 3) != DosAccessRead) overwritten.insert(fd);
+    if ((access & 3) != DosAccessRead && !writeProtected.contains(fd)) overwritten.insert(fd);
     handle = static_cast<std::uint16_t>(fd);
     return 0;
 }
@@ -226,6 +234,7 @@ std::uint16_t DosWriteFile(std::uint16_t handle, const void* buffer, std::uint16
 {
     bytesWritten = 0;
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Write)) return failure;
+    if (writeProtected.contains(handle)) return 150;
     if (!overwritten.contains(handle)) EndAtRequestedTermination();
     if (count == 0) {
         if (std::uint16_t late = SendAndTakeError(handle)) return late;
@@ -245,6 +254,7 @@ std::uint16_t DosCloseFile(std::uint16_t handle)
     std::uint16_t late = SendAndTakeError(handle);
     if (gathered.handle == handle) gathered.handle = -1;
     overwritten.erase(handle);
+    writeProtected.erase(handle);
     openTemporaries.erase(handle);
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Close)) {
         close(handle);
