@@ -273,3 +273,27 @@ TEST(ReadOnlyDisk, LoadsTheFileAndTheClipboardFile)
     // The cursor ends after the pasted text: the clipboard file's last line.
     EXPECT_TRUE(run.Row(1).starts_with("endaaaa")) << run.Screen();
 }
+
+// Under a limit on the size of the files a process may write (ulimit -f), a
+// write past it fails: the save shows the code and the editor goes on, with
+// the window modified and the file as it was. No mount is needed for this one.
+TEST(FileSizeLimit, ASaveLargerThanTheLimitFailsAndTheEditorGoesOn)
+{
+    TempDir dir;
+    dir.Write("a.txt", A);
+    PtyTerminal terminal(80, 25);
+    const std::string command = "ulimit -f 64 && exec " + std::string(MIRO_PROGRAM) + " '" + dir.Path("a.txt") + "'";
+    ASSERT_TRUE(terminal.Start({"/bin/sh", "-c", command})); // 64 blocks of 512 bytes: 32 KiB
+    ASSERT_TRUE(terminal.WaitForText("aaaa")) << terminal.ScreenText();
+    terminal.Send("E");
+    ASSERT_TRUE(terminal.WaitForText("Eaaa")) << terminal.ScreenText();
+
+    terminal.Send(std::string(F2));
+    ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowText(0).starts_with(FullDisk); }, Patience))
+        << terminal.ScreenText();
+    ASSERT_TRUE(terminal.WaitUntilIdle(Patience));
+    terminal.Send(std::string(keys::Up));
+    ASSERT_TRUE(terminal.WaitUntil([&] { return terminal.RowText(0).ends_with(" *I "); }, Patience))
+        << terminal.ScreenText();
+    EXPECT_TRUE(FilesIn(dir) == (std::map<std::string, std::string>{{"a.txt", A}})) << "the disk changed";
+}
