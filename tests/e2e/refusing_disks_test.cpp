@@ -103,8 +103,8 @@ std::string TextOf(std::size_t bytes, char fill)
 
 enum class Disk { Full, PartOfTheRoom, ReadOnly };
 
-constexpr std::string_view F2 = "\x1bOQ", ShiftF2 = "\x1b[1;2Q", AltF2 = "\x1b[1;3Q", AltF3 = "\x1b[1;3R", CtrlShiftS = "\x1b[27;6;83~";
-constexpr std::string_view CtrlC = "\x03", Backspace = "\x7f";
+constexpr std::string_view F2 = "\x1bOQ", ShiftF2 = "\x1b[1;2Q", AltF2 = "\x1b[1;3Q", AltF3 = "\x1b[1;3R";
+constexpr std::string_view CtrlShiftS = "\x1b[27;6;83~", CtrlC = "\x03", Backspace = "\x7f";
 
 // Keys sent together, once the editor waits for them; then, when awaited is
 // not empty, the wait for the status row to start with it.
