@@ -22,6 +22,8 @@ inline constexpr std::uint8_t DosAccessWrite = 1;
 inline constexpr std::uint8_t DosAccessReadWrite = 2;
 
 // Function 3Dh: opens an existing file. Names end at their first NUL, as ASCIIZ names do.
+// On a read-only disk an open for reading and writing succeeds and reads; only
+// a write to the handle fails, with 150.
 std::uint16_t DosOpenFile(std::string_view name, std::uint8_t access, std::uint16_t& handle);
 // Function 3Ch: creates a file, or truncates an existing one to 0 bytes.
 std::uint16_t DosCreateFile(std::string_view name, std::uint16_t& handle);

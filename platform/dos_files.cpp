@@ -1,5 +1,6 @@
 // DOS file services on host files. Handles are the host's file descriptors.
 #include "platform/dos.h"
+#include "platform/dos_error_codes.h"
 #include "platform/host.h"
 
 #include <algorithm>
@@ -24,29 +25,21 @@ std::string AsciizName(std::string_view name)
     return std::string(name.substr(0, nul));
 }
 
-// A missing file is 2, a missing directory on the way to it is 3.
-std::uint16_t NotFoundCode(const std::string& name)
+// The directory on the way to name is missing, so that a missing name is "path
+// not found" (3) rather than "file not found" (2); no name at all counts as such.
+bool DirectoryMissing(const std::string& name)
 {
+    if (name.empty()) return true;
     std::size_t slash = name.find_last_of('/');
-    if (slash == std::string::npos || slash == 0) return 2;
+    if (slash == std::string::npos || slash == 0) return false;
     struct stat info {};
     std::string directory = name.substr(0, slash);
-    if (stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return 3;
-    return 2;
+    return stat(directory.c_str(), &info) != 0 || !S_ISDIR(info.st_mode);
 }
 
 std::uint16_t DosCodeOf(int error, const std::string& name, std::uint16_t ioFault)
 {
-    switch (error) {
-    case ENOENT: return name.empty() ? 3 : NotFoundCode(name);
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
-    case EMFILE: case ENFILE: return 4;
-    case EACCES: case EPERM: case EISDIR: case ETXTBSY: case ENXIO: return 5;
-    case EBADF: return 6;
-    case EROFS: return 150;
-    case ENOSPC: case EDQUOT: case EFBIG: return 101;
-    default: return ioFault;
-    }
+    return DosCodeOfHostError(error, error == ENOENT && DirectoryMissing(name), ioFault);
 }
 
 // DOS refuses to write to a file with the read-only attribute even for a
@@ -71,12 +64,14 @@ int OpenFlags(std::uint8_t access)
 // device or directory is refused with 5 before a byte is read from it (a FIFO
 // would wait forever for a writer, a device never end); the open itself does
 // not wait (O_NONBLOCK, cleared again for a regular file). The descriptor, or
-// -1 with the DOS code in code.
-int OpenRegularFile(const std::string& path, int flags, std::uint16_t notFound, std::uint16_t& code)
+// -1 with the DOS code in code. A refusal that no DOS code names (a lease another
+// program holds on the file, an I/O fault) is 5: the file may well be there, and
+// must never pass for a missing one, which a save would take for a new file.
+int OpenRegularFile(const std::string& path, int flags, std::uint16_t& code)
 {
     int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
-        code = DosCodeOf(errno, path, notFound);
+        code = DosCodeOf(errno, path, 5);
         return -1;
     }
     struct stat info {};
@@ -162,6 +157,7 @@ std::uint16_t Gather(int handle, const char* bytes, std::size_t count)
 }
 
 std::unordered_set<int> overwritten;                 // handles of existing files opened for writing
+std::unordered_set<int> writeProtected;              // handles opened to read and write on a read-only disk
 std::unordered_map<int, std::string> openTemporaries; // 5Ah files not yet closed: handle -> name
 
 // A termination request that comes while a file is read or written is acted on
@@ -190,9 +186,16 @@ std::uint16_t DosOpenFile(std::string_view name, std::uint8_t access, std::uint1
     if (path.empty()) return 2;
     if ((access & 3) != DosAccessRead && IsReadOnlyFile(path)) return 5;
     std::uint16_t code = 0;
-    int fd = OpenRegularFile(path, OpenFlags(access), 2, code);
+    int fd = OpenRegularFile(path, OpenFlags(access), code);
+    // DOS opens a file on a write-protected disk for reading and writing, and
+    // only a write to it fails: the host refuses such an open, so the file is
+    // opened for reading and a write gets that failure (150) instead.
+    if (fd < 0 && code == 150 && (access & 3) == DosAccessReadWrite) {
+        fd = OpenRegularFile(path, O_RDONLY, code);
+        if (fd >= 0) writeProtected.insert(fd);
+    }
     if (fd < 0) return code;
-    if ((access & 3) != DosAccessRead) overwritten.insert(fd);
+    if ((access & 3) != DosAccessRead && !writeProtected.contains(fd)) overwritten.insert(fd);
     handle = static_cast<std::uint16_t>(fd);
     return 0;
 }
@@ -206,7 +209,7 @@ std::uint16_t DosCreateFile(std::string_view name, std::uint16_t& handle)
     if (path.empty()) return 3;
     if (IsReadOnlyFile(path)) return 5;
     std::uint16_t code = 0;
-    int fd = OpenRegularFile(path, O_RDWR | O_CREAT | O_TRUNC, 5, code);
+    int fd = OpenRegularFile(path, O_RDWR | O_CREAT | O_TRUNC, code);
     if (fd < 0) return code;
     handle = static_cast<std::uint16_t>(fd);
     return 0;
@@ -231,6 +234,7 @@ std::uint16_t DosWriteFile(std::uint16_t handle, const void* buffer, std::uint16
 {
     bytesWritten = 0;
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Write)) return failure;
+    if (writeProtected.contains(handle)) return 150;
     if (!overwritten.contains(handle)) EndAtRequestedTermination();
     if (count == 0) {
         if (std::uint16_t late = SendAndTakeError(handle)) return late;
@@ -250,6 +254,7 @@ std::uint16_t DosCloseFile(std::uint16_t handle)
     std::uint16_t late = SendAndTakeError(handle);
     if (gathered.handle == handle) gathered.handle = -1;
     overwritten.erase(handle);
+    writeProtected.erase(handle);
     openTemporaries.erase(handle);
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Close)) {
         close(handle);

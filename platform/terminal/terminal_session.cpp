@@ -148,6 +148,9 @@ void InstallSignalHandlers()
     Handle(SIGTSTP, OnStop, SA_RESTART);
     Handle(SIGCONT, OnContinue, SA_RESTART);
     Handle(SIGPIPE, SIG_IGN);
+    // A write past the file-size limit (ulimit -f) then fails with EFBIG, which a
+    // save reports, instead of ending the program with the work unsaved.
+    Handle(SIGXFSZ, SIG_IGN);
 }
 
 termios RawModeOf(termios mode)
