@@ -4,6 +4,7 @@
 
 #include "text/line_handle.h"
 #include "text/short_string.h"
+#include "text/undo_history.h"
 
 #include <array>
 #include <cstdint>
@@ -47,6 +48,7 @@ struct EditWindow {
     std::int16_t anchorColumn; // column where the selection began
     ScreenConfig* config;     // always the Editor's screenConfig
     std::uint16_t loadError;  // DOS code of the failed load of fileName, 0 when it loaded
+    UndoHistory history;      // the steps undo can take back, and those redo can apply again
 };
 
 
@@ -62,6 +64,7 @@ struct Editor {
     String64 replaceText;
     ScreenConfig screenConfig;
     std::int16_t helpTopic;       // index of the help topic shown last
+    String64 statusMessage;       // a short notice shown in place of the status bar until the next key
 };
 
 // The one Editor of the program.

@@ -2,6 +2,7 @@
 
 #include "console/text_screen.h"
 #include "display/syntax_languages.h"
+#include "editing/undo.h"
 #include "help/help_topics.h"
 #include "platform/dos.h"
 #include "platform/termination.h"
@@ -107,6 +108,7 @@ bool StartUpEditor()
     RegisterBuiltInLanguages();
     PrepareHelpTopics();
     RegisterKeyBindings();
+    InstallUndoReclaimer();
     SetMemoryKind(0);
     InitEditor(editor);
     // A hang-up or a termination request keeps the unsaved work in copies.
