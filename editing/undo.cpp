@@ -290,14 +290,15 @@ RedrawLevel ApplyStep(Editor& editor, const UndoStep& step, bool backwards)
         for (auto c = step.changes.begin(); whole && c != step.changes.end(); ++c)
             whole = Replace(w, c->line, c->column, c->removed, c->inserted);
     }
-    // The heap may have taken steps back while the text changed; a history that
-    // no longer knows where the text stands is forgotten.
+    // The heap may have taken the step back while the text changed: the text is
+    // in the state the step names all the same, but the history is forgotten.
     if (whole && history.current == current) {
         if (backwards) UndoStepBack(history);
         else UndoStepForward(history);
     } else {
+        if (whole) history.currentNumber = backwards ? history.currentNumber - 1 : history.currentNumber + 1;
+        else history.savedReachable = false; // a text half-way between two states
         UndoForgetAll(history);
-        history.savedReachable = false;
     }
     history.openGroup = UndoGroup::None;
     PlaceCursor(editor, backwards ? step.before : step.after);
@@ -364,18 +365,20 @@ void UndoAfterCommand(Editor& editor)
 
 void InstallUndoReclaimer() { HeapSetReclaimer(ReclaimHistory); }
 
+// The edit buffer is stored first: that may make the heap take steps back,
+// so the step is read after it.
 RedrawLevel CmdUndo(Editor& editor, KeyEvent&)
 {
+    if (!CommitBeforeLeaving(editor)) return CurrentLine;
     UndoStep step;
     if (!UndoCurrentStep(editor.currentWindow->history, step)) return NothingTo(editor, " Nothing to undo");
-    if (!CommitBeforeLeaving(editor)) return CurrentLine;
     return ApplyStep(editor, step, true);
 }
 
 RedrawLevel CmdRedo(Editor& editor, KeyEvent&)
 {
+    if (!CommitBeforeLeaving(editor)) return CurrentLine;
     UndoStep step;
     if (!UndoNextStep(editor.currentWindow->history, step)) return NothingTo(editor, " Nothing to redo");
-    if (!CommitBeforeLeaving(editor)) return CurrentLine;
     return ApplyStep(editor, step, false);
 }
