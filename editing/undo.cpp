@@ -35,12 +35,17 @@ LineHandle LineAt(const EditWindow& w, std::int32_t number)
     return line;
 }
 
-std::vector<std::string> ShownLines(const EditWindow& w, std::int32_t first, std::int32_t last)
+// Fills lines with the shown text of lines first..last (the strings keep their
+// room from one command to the next: this runs for every key typed).
+void ReadShownLines(const EditWindow& w, std::int32_t first, std::int32_t last, std::vector<std::string>& lines)
 {
-    std::vector<std::string> lines;
+    std::size_t count = 0;
     LineHandle line = LineAt(w, first);
-    for (std::int32_t n = first; n <= last && line; ++n, line = LineNext(line)) lines.emplace_back(ShownText(w, line));
-    return lines;
+    for (std::int32_t n = first; n <= last && line; ++n, line = LineNext(line), ++count) {
+        if (count == lines.size()) lines.emplace_back();
+        lines[count] = ShownText(w, line);
+    }
+    lines.resize(count);
 }
 
 UndoCursor CursorOf(const EditWindow& w)
@@ -62,6 +67,7 @@ struct Capture {
     std::vector<std::string> lines;
 };
 Capture capture;
+std::vector<std::string> linesAfter; // kept between commands for its room
 
 // Commands that change text, and so look at every selected line too.
 bool ChangesText(Command command)
@@ -84,7 +90,7 @@ void CaptureAroundCursor(EditWindow& w)
     capture.before = CursorOf(w);
     capture.first = first;
     capture.lineCount = w.lineCount;
-    capture.lines = ShownLines(w, first, last);
+    ReadShownLines(w, first, last, capture.lines);
 }
 
 std::string Joined(const std::vector<std::string>& lines, std::size_t from, std::size_t count)
@@ -320,12 +326,13 @@ bool ReclaimHistory()
 
 void UndoBeforeCommand(Editor& editor, Command command)
 {
-    capture = Capture{};
+    capture.window = nullptr;
     if (command == CmdUndo || command == CmdRedo || !editor.currentWindow) return;
     capture.window = editor.currentWindow;
     capture.command = command;
     capture.changesText = ChangesText(command);
-    CaptureAroundCursor(*capture.window);
+    capture.lineCount = editor.currentWindow->lineCount;
+    if (capture.changesText) CaptureAroundCursor(*capture.window);
 }
 
 void UndoBeforeReplace(Editor& editor)
@@ -337,15 +344,17 @@ void UndoBeforeReplace(Editor& editor)
 void UndoAfterCommand(Editor& editor)
 {
     if (!capture.window) return;
-    const Capture c = std::move(capture);
-    capture = Capture{};
+    const Capture& c = capture;
     EditWindow& w = *c.window;
+    capture.window = nullptr;
     UndoHistory& history = w.history;
     const std::int32_t delta = w.lineCount - c.lineCount;
     const std::int32_t last = c.first + static_cast<std::int32_t>(c.lines.size()) - 1 + delta;
-    // Another window now, or lines that came or went outside what was watched:
-    // nothing this history can take back.
-    if (&w != editor.currentWindow || last < c.first || (!c.changesText && delta != 0)) {
+    // A command that changes no text ends the group of keystrokes. Should it
+    // have made or removed lines all the same, the history no longer fits the
+    // text. (A change within a line that nothing recorded is met when a step
+    // is applied: it checks the text it replaces, and the history is forgotten.)
+    if (!c.changesText || &w != editor.currentWindow || last < c.first) {
         if (delta != 0) UndoForgetAll(history);
         history.openGroup = UndoGroup::None;
         return;
@@ -353,7 +362,8 @@ void UndoAfterCommand(Editor& editor)
     UndoStep step;
     step.before = c.before;
     step.after = CursorOf(w);
-    step.changes = ChangesBetween(c.first, c.lines, ShownLines(w, c.first, last), step.before, step.after);
+    ReadShownLines(w, c.first, last, linesAfter);
+    step.changes = ChangesBetween(c.first, c.lines, linesAfter, step.before, step.after);
     if (step.changes.empty()) {
         history.openGroup = UndoGroup::None;
         return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 namespace {
 
@@ -46,16 +47,7 @@ void PutText(std::string& bytes, const std::string& text)
     Put(bytes, static_cast<std::uint32_t>(text.size()));
     bytes += text;
 }
-void PutCursor(std::string& bytes, const UndoCursor& c)
-{
-    Put(bytes, c.line);
-    Put(bytes, c.column);
-    Put(bytes, c.row);
-    Put(bytes, c.scrollColumn);
-    Put(bytes, static_cast<std::uint8_t>(c.selecting));
-    Put(bytes, c.anchorLine);
-    Put(bytes, c.anchorColumn);
-}
+static_assert(std::is_trivially_copyable_v<UndoCursor>);
 
 struct Reader {
     const std::string& bytes;
@@ -75,26 +67,17 @@ struct Reader {
         at += length;
         return text;
     }
-    UndoCursor GetCursor()
-    {
-        UndoCursor c;
-        c.line = Get<std::int32_t>();
-        c.column = Get<std::int16_t>();
-        c.row = Get<std::int16_t>();
-        c.scrollColumn = Get<std::int16_t>();
-        c.selecting = Get<std::uint8_t>() != 0;
-        c.anchorLine = Get<std::int32_t>();
-        c.anchorColumn = Get<std::int16_t>();
-        return c;
-    }
 };
 
 std::string BytesOf(const UndoStep& step)
 {
+    std::size_t size = 1 + 2 * sizeof(UndoCursor) + 4;
+    for (const UndoChange& change : step.changes) size += 14 + change.removed.size() + change.inserted.size();
     std::string bytes;
+    bytes.reserve(size);
     Put(bytes, static_cast<std::uint8_t>(step.group));
-    PutCursor(bytes, step.before);
-    PutCursor(bytes, step.after);
+    Put(bytes, step.before);
+    Put(bytes, step.after);
     Put(bytes, static_cast<std::uint32_t>(step.changes.size()));
     for (const UndoChange& change : step.changes) {
         Put(bytes, change.line);
@@ -110,8 +93,8 @@ UndoStep StepOf(const std::string& bytes)
     Reader r{bytes};
     UndoStep step;
     step.group = static_cast<UndoGroup>(r.Get<std::uint8_t>());
-    step.before = r.GetCursor();
-    step.after = r.GetCursor();
+    step.before = r.Get<UndoCursor>();
+    step.after = r.Get<UndoCursor>();
     step.changes.resize(r.Get<std::uint32_t>());
     for (UndoChange& change : step.changes) {
         change.line = r.Get<std::int32_t>();
