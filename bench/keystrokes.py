@@ -9,7 +9,9 @@ only after the previous one has been answered on the screen:
   empty  100 characters typed into an empty line of a 200-line C file;
   start  100 characters typed at the start of a 16-character line;
   enter  100 Enters in the middle of a generated 2,000,000-line text file;
-  down   100 Down keys there, right after the Enters.
+  down   100 Down keys there, right after the Enters;
+  pgdn   3 PgDn keys from the top of the 200-line C file, each after the last;
+  scroll 7 Down keys once the cursor is on the last text row (one line each).
 "first screen" is what the editor sent from its start to showing the 200-line
 file: the cost of painting one whole 80x25 frame (plus its terminal set-up).
 MIRO's goals: a character into an empty line at most 16 bytes, at the start
@@ -33,6 +35,8 @@ SCENES = {
     "start": "100 characters at the start of a 16-character line",
     "enter": "100 Enters in the middle of the 2,000,000-line file",
     "down": "100 Down keys in the middle of the 2,000,000-line file",
+    "pgdn": "3 PgDn keys from the top of the 200-line C file",
+    "scroll": "7 Down keys that scroll the 200-line C file by one line",
 }
 METRICS = [("bytes", "bytes per key", "B"), ("bytes_median", "bytes, median key", "B"),
            ("bytes_max", "most bytes for a key", "B"),
@@ -83,6 +87,31 @@ def run_small(name, path, miro, scene):
         s.close()
 
 
+def run_paging(name, path, miro):
+    """pgdn/scroll on the 200-line C file, each in a fresh session."""
+    got = {}
+    s = drive.Session(name, path, miro)
+    try:
+        s.wait_shown(testfiles.C_FIRST)
+        got["pgdn"] = per_key(moving_keys(s, "pgdn", 3))
+        if not s.quit():
+            raise drive.BenchError("did not quit")
+    finally:
+        s.close()
+    s = drive.Session(name, path, miro)
+    try:
+        s.wait_shown(testfiles.C_FIRST)
+        for _ in range(30):   # past the last text row of every editor's window
+            s.press(["down"])
+            s.editor.settle(0.03, 5)
+        got["scroll"] = per_key(moving_keys(s, "down", 7))
+        if not s.quit():
+            raise drive.BenchError("did not quit")
+    finally:
+        s.close()
+    return got
+
+
 def run_big(name, path, miro):
     s = drive.Session(name, path, miro, editors.profile(name, miro)["search_args"])
     try:
@@ -119,7 +148,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--editors", default="miro,mg,nano,vim")
-    parser.add_argument("--scenes", default="empty,start,big")
+    parser.add_argument("--scenes", default="empty,start,paging,big")
     parser.add_argument("--miro", default=editors.DEFAULT_MIRO)
     parser.add_argument("--results", default=f"{editors.HERE}/RESULTS.md")
     args = parser.parse_args()
@@ -132,7 +161,7 @@ def main():
         results = {sc: {k: {n: [] for n in names} for k, _, _ in METRICS} for sc in SCENES}
         frames = {n: [] for n in names}
         failures = []
-        jobs = [sc for sc in ("empty", "start") if sc in scenes] + (["big"] if "big" in scenes else [])
+        jobs = [sc for sc in ("empty", "start", "paging", "big") if sc in scenes]
         for job in jobs:
             for r in range(args.runs):
                 for n in names[r % len(names):] + names[:r % len(names)]:
@@ -140,6 +169,8 @@ def main():
                     try:
                         if job == "big":
                             got = run_big(n, files["big"], args.miro)
+                        elif job == "paging":
+                            got = run_paging(n, files["c200"], args.miro)
                         else:
                             got = run_small(n, files["c200"], args.miro, job)
                     except drive.BenchError as error:
@@ -147,7 +178,7 @@ def main():
                         got = {}
                     if "frame" in got:
                         frames[n].append(got.pop("frame"))
-                    for sc in (("enter", "down") if job == "big" else (job,)):
+                    for sc in {"big": ("enter", "down"), "paging": ("pgdn", "scroll")}.get(job, (job,)):
                         for k, _, _ in METRICS:
                             results[sc][k][n].append(got.get(sc, {}).get(k))
                     print(f"{job} run {r + 1} {n:6} {time.perf_counter() - started:5.1f} s "

@@ -246,7 +246,7 @@ class Editor:
         arrows = {"up": "A", "down": "B", "right": "C", "left": "D"}
         if name in arrows:
             return ("\x1bO" if self.cursor_keys_application else "\x1b[") + arrows[name]
-        return {"ctrl-end": "\x1b[1;5F", "ctrl-home": "\x1b[1;5H", "f7": "\x1b[18~",
+        return {"pgdn": "\x1b[6~", "ctrl-end": "\x1b[1;5F", "ctrl-home": "\x1b[1;5H", "f7": "\x1b[18~",
                 "f10": "\x1b[21~", "esc": "\x1b", "enter": "\r"}[name]
 
     # --- measuring ---------------------------------------------------------

@@ -3,6 +3,8 @@
 #include "platform/bios.h"
 #include "platform/paste.h"
 
+static_assert(ScreenSizeKey == ScreenSizeKeyWord, "the word the faces store on a change of the screen size");
+
 std::uint16_t ReadKey() { return BiosReadKey(); }
 
 bool KeyPressed() { return BiosKeyWaiting(); }
@@ -25,6 +27,6 @@ std::uint16_t WaitForAnyKey()
     FlushKeys();
     std::uint16_t key;
     do key = ReadKey();
-    while (key == ScreenSizeKeyWord);
+    while (key == ScreenSizeKey);
     return key;
 }

@@ -86,6 +86,12 @@ void ResizeScreen()
     screen.shadow.assign(screen.screenBytes, 0);
 }
 
+bool ShadowFitsScreen()
+{
+    return screen.rowBytes == static_cast<std::uint32_t>(ScreenColumns() * 2) &&
+           screen.screenBytes == static_cast<std::uint32_t>(ScreenRows() * ScreenColumns() * 2);
+}
+
 int ScreenRows() { return PeekBiosByte(BiosTextRowsMinusOne) + 1; }
 
 int ScreenColumns() { return PeekBiosWord(BiosTextColumns); }
@@ -184,6 +190,11 @@ void PopShadow()
     std::memcpy(screen.shadow.data(), save->Cells(), std::min<std::size_t>(save->byteCount, screen.shadow.size()));
     SetCursorPos(save->cursorColumn, save->cursorRow);
     Release(save);
+}
+
+void DropShadow()
+{
+    if (ScreenSave* save = Pop(screen.shadowScreens)) Release(save);
 }
 
 void SetCursorPos(int column, int row)

@@ -19,6 +19,9 @@ void InitScreen();
 // terminal): recomputes the sizes and resizes the ShadowScreen (cleared); the
 // save stacks stay.
 void ResizeScreen();
+// True while the ShadowScreen has the size the BIOS reports; false from a
+// change of the screen size until ResizeScreen follows it.
+bool ShadowFitsScreen();
 int ScreenRows();    // the BIOS row byte plus 1
 int ScreenColumns(); // the BIOS column word
 // Bytes of one full screen and of one row, as computed by InitScreen.
@@ -46,6 +49,9 @@ void SaveUserScreen();
 void RestoreUserScreen();
 void PushShadow();
 void PopShadow();
+// Releases the top saved ShadowScreen without copying it back: for a pop-up
+// whose saved picture is stale once the screen has changed size.
+void DropShadow();
 
 void SetCursorPos(int column, int row);
 void SetCursorShape(std::uint8_t startLine, std::uint8_t endLine);

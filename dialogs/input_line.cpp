@@ -2,8 +2,11 @@
 
 #include "console/keyboard.h"
 #include "console/text_screen.h"
+#include "dialogs/dialog_wait.h"
 #include "platform/paste.h"
 #include "text/string_utils.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -21,11 +24,16 @@ std::string_view ShownPart(const String255& text, int width)
     return all.substr(all.size() - static_cast<std::size_t>(width));
 }
 
+// The field never runs past the end of its row: on a narrow screen it is cut
+// to the cells left, still showing the end of the text, and the cursor stays
+// on the screen.
 void DrawField(int x, int y, std::uint8_t colour, const String255& text, int width)
 {
+    const int columns = ScreenColumns();
+    width = std::min(width, columns - x);
     std::string_view shown = ShownPart(text, width);
-    SetCursorPos(x + static_cast<int>(shown.size()), y);
-    WriteText(x, y, colour, PadRightTo(shown, width));
+    SetCursorPos(std::min(x + static_cast<int>(shown.size()), columns - 1), y);
+    if (width > 0) WriteText(x, y, colour, PadRightTo(shown, width));
     FlushScreen();
 }
 
@@ -33,13 +41,18 @@ void DrawField(int x, int y, std::uint8_t colour, const String255& text, int wid
 
 std::uint16_t InputLine(int x, int y, std::uint8_t colour, String255& text, int width, int maxLength)
 {
+    FlushKeys();
+    return ResumeInputLine(x, y, colour, text, width, maxLength);
+}
+
+std::uint16_t ResumeInputLine(int x, int y, std::uint8_t colour, String255& text, int width, int maxLength)
+{
     std::uint8_t savedStart = CursorStartLine();
     std::uint8_t savedEnd = CursorEndLine();
     SetCursorShape(startupCursorStart, startupCursorEnd);
     for (;;) {
         DrawField(x, y, colour, text, width);
-        FlushKeys();
-        std::uint16_t keyWord = ReadKey();
+        std::uint16_t keyWord = ReadDialogKey();
         if (keyWord == KeyBackspace) {
             text.Delete(text.Length(), 1);
         } else if (keyWord == PasteKeyWord) {
@@ -49,7 +62,7 @@ std::uint16_t InputLine(int x, int y, std::uint8_t colour, String255& text, int 
                 if (static_cast<unsigned char>(c) >= 32 && text.Length() < maxLength) text.Append(c);
         } else if (CharacterOf(keyWord) >= 32) {
             if (text.Length() < maxLength) text.Append(static_cast<char>(CharacterOf(keyWord)));
-        } else if (EndsInput(keyWord)) {
+        } else if (EndsInput(keyWord) || keyWord == ScreenSizeKey) {
             SetCursorShape(savedStart, savedEnd);
             return keyWord;
         }

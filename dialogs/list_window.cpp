@@ -2,9 +2,12 @@
 
 #include "console/keyboard.h"
 #include "console/text_screen.h"
+#include "dialogs/dialog_wait.h"
 #include "dialogs/prompts.h"
 #include "text/short_string.h"
 #include "text/string_utils.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +50,7 @@ struct ListArea {
 // Draws the page that holds the selected row; rows before it are skipped.
 void DrawPage(const ListArea& area, const std::uint8_t* items, std::int16_t selected)
 {
+    if (area.width < 1 || area.height < 1) return;
     for (int row = 0; row < area.height; ++row) FillCells(area.x, area.y + row, area.colour, ' ', area.width);
     int pageStart = (selected / area.height) * area.height;
     const std::uint8_t* p = items;
@@ -72,6 +76,17 @@ int MovedSelection(std::uint8_t scanCode, std::int16_t selected, std::int16_t la
     }
 }
 
+// The frame cut to the screen: whole, or not drawn at all when not even its
+// corners and one inner cell fit.
+ListArea FittedArea(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour)
+{
+    width = std::min(width, ScreenColumns() - x);
+    height = std::min(height, ScreenRows() - y);
+    if (width < 3 || height < 3) return {x + 1, y + 1, 0, 0, colour, selectedColour};
+    DrawFrame(x, y, width, height, colour);
+    return {x + 1, y + 1, width - 2, height - 2, colour, selectedColour};
+}
+
 } // namespace
 
 std::uint16_t ListWindow(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour,
@@ -79,17 +94,22 @@ std::uint16_t ListWindow(int x, int y, int width, int height, std::uint8_t colou
 {
     HideCursor();
     PushShadow();
-    DrawFrame(x, y, width, height, colour);
-    ListArea area{x + 1, y + 1, width - 2, height - 2, colour, selectedColour};
+    ListArea area = FittedArea(x, y, width, height, colour, selectedColour);
     std::int16_t last = LastRowIndex(items);
     std::uint16_t keyWord = 0;
     for (;;) {
         DrawPage(area, items, selected);
         FlushScreen();
         FlushKeys();
-        keyWord = ReadKey();
+        keyWord = ReadDialogKey();
+        if (keyWord == ScreenSizeKey) {
+            // The picture saved under the list has the old size; the caller
+            // shows the list again over the one drawn anew.
+            DropShadow();
+            return keyWord;
+        }
         if (ShiftHeld() || CtrlHeld() || AltHeld()) break;
-        int moved = MovedSelection(ScanCodeOf(keyWord), selected, last, area.height);
+        int moved = MovedSelection(ScanCodeOf(keyWord), selected, last, std::max(area.height, 1));
         if (moved < 0) break;
         selected = static_cast<std::int16_t>(moved);
     }

@@ -2,6 +2,7 @@
 
 #include "console/keyboard.h"
 #include "console/text_screen.h"
+#include "dialogs/dialog_wait.h"
 
 namespace {
 
@@ -19,16 +20,24 @@ constexpr std::uint8_t ScanEsc = 0x01;
 constexpr std::uint8_t ScanC = 0x2E;
 
 // Waits for keys until answerOf gives an answer for a scan code. Keys already
-// waiting are dropped before each wait, so type-ahead never answers.
+// waiting are dropped before each wait, so type-ahead never answers. A change
+// of the screen size shows the screen drawn again, the question included.
 template <typename AnswerOf>
 PromptAnswer WaitForAnswer(AnswerOf answerOf)
 {
     HideCursor();
     for (;;) {
         FlushKeys();
-        std::uint8_t scanCode = ScanCodeOf(ReadKey());
-        int answer = answerOf(scanCode);
-        if (answer >= 0) return static_cast<PromptAnswer>(answer);
+        std::uint16_t keyWord = ReadDialogKey();
+        if (keyWord == ScreenSizeKey) {
+            FlushScreen();
+            continue;
+        }
+        int answer = answerOf(ScanCodeOf(keyWord));
+        if (answer >= 0) {
+            ForgetStatusRowText();
+            return static_cast<PromptAnswer>(answer);
+        }
     }
 }
 

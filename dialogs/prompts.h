@@ -1,5 +1,7 @@
 // The box frame and the two key prompts. The prompts draw nothing: the caller
-// writes its question on row 0 and flushes first.
+// writes its question on row 0 and flushes first (ShowOnStatusRow of
+// dialogs/status_message.h, so that a change of the screen size while the
+// prompt waits draws the question again).
 #pragma once
 
 #include <cstdint>

@@ -12,5 +12,7 @@
 // takes no cell, but counts for the field's place: the field starts at column
 // prompt.size() + 1) and edits text in a field of width cells for at most
 // maxLength characters until Enter or Esc; Tab and Shift+Tab just go on editing.
+// Prompt and field are cut to the row, and drawn again after a change of the
+// screen size.
 // True for Enter. Esc leaves what was typed in text: callers pass a working copy.
 bool AskOnStatusRow(Editor& editor, std::string_view prompt, String255& text, int width, int maxLength);

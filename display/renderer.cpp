@@ -18,6 +18,12 @@ struct SelectionEnds {
     std::int32_t endLine = 0;
 };
 
+// The first cells characters of text (none for cells of 0 or less).
+std::string_view CutToCells(std::string_view text, int cells)
+{
+    return text.substr(0, static_cast<std::size_t>(std::clamp<int>(cells, 0, static_cast<int>(text.size()))));
+}
+
 std::uint8_t* RowCells(int row) { return ShadowScreen() + static_cast<std::ptrdiff_t>(row) * RowBytes(); }
 
 // Colours the selected cells of a text row that is not the cursor row.
@@ -94,6 +100,7 @@ void DrawCursorRow(Editor& editor)
     EditWindow& w = *editor.currentWindow;
     const ScreenConfig& c = *w.config;
     int row = w.cursorRow + 1;
+    if (row >= c.height) return; // a screen of the status row alone has no text row
     ClearToRowEnd(0, row, c.textColour);
     SetCursorPos(w.cursorColumn - w.scrollColumn - 1, row);
     WriteText(0, row, c.textColour, VisiblePart(editor, w.lineBuffer));
@@ -127,13 +134,16 @@ void DrawStatusBar(Editor& editor)
     info.Append(w.modified || w.bufferDirty ? '*' : ' ');
     info.Append(editor.insertMode ? 'I' : 'O');
     info.Append(' ');
-    String255 bar{" "};
-    bar.Append(StripBlanks(w.title));
-    info = PadLeftTo(info, c.width - bar.Length());
-    bar.Append(info);
+    String255 name{" "};
+    name.Append(StripBlanks(w.title));
+    // The info block ends in the last column, or follows the name when both do
+    // not fit; the row is blank between them. Placed by column rather than by
+    // padding a string, so that it stands flush right on rows wider than 255.
+    const int infoColumn = std::max(c.width - info.Length(), name.Length());
     ClearToRowEnd(0, 0, c.statusColour);
     // The bar never runs past its row: a title wider than the screen is cut.
-    WriteText(0, 0, c.statusColour, bar.View().substr(0, static_cast<std::size_t>(std::max<int>(c.width, 0))));
+    WriteText(0, 0, c.statusColour, CutToCells(name.View(), c.width));
+    WriteText(infoColumn, 0, c.statusColour, CutToCells(info.View(), c.width - infoColumn));
 }
 
 void Redraw(Editor& editor, RedrawLevel level)

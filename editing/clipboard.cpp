@@ -2,6 +2,7 @@
 
 #include "console/keyboard.h"
 #include "console/text_screen.h"
+#include "dialogs/status_message.h"
 #include "display/renderer.h"
 #include "editing/edit_buffer.h"
 #include "editing/selection.h"
@@ -124,12 +125,28 @@ void ReportPartialCut(Editor& editor, const SelectionEnds& ends, std::int32_t st
     NormaliseView(editor, FullScreen);
     Redraw(editor, FullScreen);
     const ScreenConfig& config = *editor.currentWindow->config;
-    ClearToRowEnd(0, 0, config.statusColour);
-    const std::size_t tildes = 4;
-    WriteMarkedText(0, 0, config.statusColour, config.statusHighlightColour,
-                    message.View().substr(0, static_cast<std::size_t>(config.width) + tildes));
-    FlushScreen();
-    WaitForAnyKey();
+    ShowNotice(StatusRowTextOf({config.statusColour, config.statusHighlightColour, message.View()}));
+}
+
+// The lines that inserting text at column of a line of lineLength characters
+// makes longer than a line holds: the first takes the characters before the
+// column, the last those from it on.
+std::int32_t LinesCutByInsertion(std::size_t lineLength, std::int16_t column, const std::uint8_t* text)
+{
+    constexpr std::size_t LineLimit = 255;
+    const std::size_t before = std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(column, 1) - 1), lineLength);
+    std::int32_t cut = 0;
+    std::size_t length = before; // of the line being built
+    for (const std::uint8_t* p = text; *p; ++p) {
+        if (*p == '\n') {
+            if (length > LineLimit) ++cut;
+            length = 0;
+        } else if (*p != '\r') {
+            ++length;
+        }
+    }
+    if (length + (lineLength - before) > LineLimit) ++cut;
+    return cut;
 }
 
 } // namespace
@@ -140,7 +157,7 @@ void CopySelection(Editor& editor)
     CopyPieces(editor, BoundsOf(editor));
 }
 
-void InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
+std::int32_t InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
 {
     EditWindow& w = *editor.currentWindow;
     CommitLineBuffer(editor);
@@ -150,13 +167,18 @@ void InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
         w.selecting = false;
     }
     LineStoreTakeError(); // a failure reported here must be this insertion's
+    std::int32_t linesCut = LinesCutByInsertion(LineGetText(w.currentLine).Length(), w.cursorColumn, text);
     w.currentLine = LineInsertText(w.currentLine, w.cursorColumn, text);
     if (w.cursorRow == 0) w.topLine = w.currentLine;
     w.firstLine = LineIsFirst(w.currentLine) ? w.currentLine : LineFirst(w.currentLine);
     w.lineCount = LineRenumber(w.firstLine);
     w.modified = true;
     LoadLineBuffer(editor);
-    if (std::uint16_t error = LineStoreTakeError()) ShowErrorBox(editor, static_cast<std::int16_t>(error));
+    if (std::uint16_t error = LineStoreTakeError()) {
+        ShowErrorBox(editor, static_cast<std::int16_t>(error));
+        linesCut = 0; // the text stayed as it was
+    }
+    return linesCut;
 }
 
 RedrawLevel CmdCopy(Editor& editor, KeyEvent&)

@@ -20,8 +20,9 @@ void CopySelection(Editor& editor);
 // is replaced, LF breaks the line, CR is ignored, pieces over 255 characters are
 // cut; the cursor ends just after the text. Marks the window modified even for
 // an empty text. An allocation failure of the line store is shown with the
-// error box. Does not discard waiting keys.
-void InsertTextAtCursor(Editor& editor, const std::uint8_t* text);
+// error box. Does not discard waiting keys. Returns how many lines were cut
+// (with the text around the cursor, a short piece can make one too long).
+std::int32_t InsertTextAtCursor(Editor& editor, const std::uint8_t* text);
 
 RedrawLevel CmdCopy(Editor& editor, KeyEvent& event);    // Ctrl+C: the selection stays
 RedrawLevel CmdCut(Editor& editor, KeyEvent& event);     // Ctrl+X, Shift+Del

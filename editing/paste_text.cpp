@@ -1,7 +1,32 @@
 #include "editing/paste_text.h"
 
+#include "display/renderer.h"
 #include "editing/clipboard.h"
 #include "platform/paste.h"
+#include "shell/main_loop.h"
+#include "text/status_notice.h"
+
+namespace {
+
+// Shows the pasted text with the status row saying what of it was cut, until
+// a key is pressed; the key is consumed.
+void ShowPasteCutNotice(Editor& editor, std::int32_t linesCut, std::uint64_t bytesDropped)
+{
+    auto wording = [&](CountUnit linesCutUnit) {
+        std::string counts;
+        AppendMarkedCount(counts, static_cast<std::uint64_t>(linesCut), linesCutUnit);
+        AppendMarkedCount(counts, bytesDropped, {" byte dropped", " bytes dropped"});
+        return " Paste cut: " + counts + std::string(PressAnyKey);
+    };
+    const std::string full = wording(LinesCutUnit);
+    const std::string brief = wording(LinesCutBrieflyUnit);
+    const NamedWording wordings[] = {{full, {}}, {brief, {}}};
+    NormaliseView(editor, FullScreen);
+    Redraw(editor, FullScreen);
+    ShowNamedNotice(editor, {}, wordings);
+}
+
+} // namespace
 
 std::string PastedLines(std::string_view pasted)
 {
@@ -22,8 +47,10 @@ std::string PastedLines(std::string_view pasted)
 
 RedrawLevel CmdPasteText(Editor& editor, KeyEvent&)
 {
-    const std::string lines = PastedLines(TakePastedText());
+    const StoredPaste paste = TakePaste();
+    const std::string lines = PastedLines(paste.text);
     if (lines.empty()) return NoRedraw;
-    InsertTextAtCursor(editor, reinterpret_cast<const std::uint8_t*>(lines.c_str()));
+    const std::int32_t linesCut = InsertTextAtCursor(editor, reinterpret_cast<const std::uint8_t*>(lines.c_str()));
+    if (linesCut != 0 || paste.bytesDropped != 0) ShowPasteCutNotice(editor, linesCut, paste.bytesDropped);
     return FullScreen;
 }

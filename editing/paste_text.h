@@ -15,5 +15,7 @@ std::string PastedLines(std::string_view pasted);
 // Inserts the oldest stored paste at the cursor literally, as Ctrl+V inserts
 // the clipboard (a selection is replaced; no indent; TABs kept; pieces over 255
 // characters cut), as one change. The clipboard is not touched, and keys typed
-// after the paste are kept. NoRedraw when no text was stored.
+// after the paste are kept. A paste that was cut (lines over 255 characters,
+// bytes past what the paste store keeps) is shown with the status row saying
+// how much, until a key. NoRedraw when no text was stored.
 RedrawLevel CmdPasteText(Editor& editor, KeyEvent& event);

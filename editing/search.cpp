@@ -3,6 +3,7 @@
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "dialogs/prompts.h"
+#include "dialogs/status_message.h"
 #include "display/renderer.h"
 #include "editing/edit_buffer.h"
 #include "editing/selection.h"
@@ -66,10 +67,8 @@ void ReportNotFound(Editor& editor)
 {
     const ScreenConfig& config = *editor.currentWindow->config;
     SetCursorPos(0, 0);
-    ClearToRowEnd(0, 0, config.statusColour);
-    WriteMarkedText(1, 0, config.statusColour, config.statusHighlightColour, "Substring ~not~ found. Press any key.");
-    FlushScreen();
-    WaitForAnyKey();
+    ShowNotice(StatusRowTextOf(
+        {config.statusColour, config.statusHighlightColour, " Substring ~not~ found. Press any key."}));
 }
 
 // The cursor is on a match of matchLength characters: shows it selected and asks
@@ -86,9 +85,8 @@ void AskToReplace(Editor& editor, int matchLength)
     w.anchorColumn = static_cast<std::int16_t>(w.cursorColumn + matchLength);
     Redraw(editor, FullScreen);
     const ScreenConfig& config = *w.config;
-    ClearToRowEnd(0, 0, config.statusColour);
-    WriteMarkedText(0, 0, config.statusColour, config.statusHighlightColour, " Replace it? (~Y~/~N~)");
-    FlushScreen();
+    const MarkedStatusText question{config.statusColour, config.statusHighlightColour, " Replace it? (~Y~/~N~)"};
+    ShowOnStatusRow(StatusRowTextOf(question));
     if (AskYesNo() == Yes) {
         w.lineBuffer.Delete(w.cursorColumn, matchLength);
         w.lineBuffer.Insert(w.cursorColumn, editor.replaceText); // cut at 255

@@ -34,14 +34,14 @@ void CheckEvents(const std::vector<TerminalEvent>& events)
 
 } // namespace
 
-// The first byte: bit 0 Backspace sends 0x08, bit 1 start-up replies expected,
+// The first byte: bit 0 the terminal sends Latin-1, bit 1 start-up replies expected,
 // bits 2..7 how many bytes each read holds (1..64), and a zero byte in the
 // rest of the input is a time-out there when bit 7 is set.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0) return 0;
     TerminalInputDecoder decoder;
-    decoder.backspaceSendsCtrlH = (data[0] & 1) != 0;
+    decoder.latin1Text = (data[0] & 1) != 0;
     decoder.expectingReplies = (data[0] & 2) != 0;
     const std::size_t readSize = 1 + ((data[0] >> 2) & 63);
     const bool zeroIsTimeout = (data[0] & 0x80) != 0;

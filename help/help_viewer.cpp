@@ -45,8 +45,8 @@ void DrawTopic(const HelpTopic& topic, std::uint8_t colour, std::uint8_t highlig
 {
     int clearFrom = topicNameWidth + 4;
     int column = clearFrom + 1;
-    if (column >= ScreenColumns()) return;
     for (int row = 1; row < ScreenRows(); ++row) ClearToRowEnd(clearFrom, row, colour);
+    if (column >= ScreenColumns()) return;
     String255 title("~\t~ Help topic - ~");
     title.Append(TrimmedName(topic));
     title.Append('~');

@@ -17,7 +17,7 @@ static_assert(IndexEntryCount(0) == 8 && IndexEntryCount(7) == 8 && IndexEntryCo
 // A header line found by the first pass.
 struct TopicNode {
     std::string name;       // the header's characters after the level digit
-    std::uint32_t position; // offset of the CR ending the header line, from the start of the file
+    std::uint64_t position; // offset of the CR ending the header line, from the start of the file
     std::uint8_t level;     // the digit's value
 };
 
@@ -64,21 +64,39 @@ std::uint16_t PutEntry(OutputFile& out, const HelpIndexEntry& entry)
 // the entries are written.
 std::uint16_t FindTopics(SourceReader& reader, std::vector<TopicNode>& topics)
 {
-    std::uint32_t running = 0;
+    std::uint64_t running = 0; // wide enough that no source wraps it to a small position
     SourceLine line;
     std::uint16_t error = 0;
     while (ReadSourceLine(reader, line, error)) {
         std::string_view text = line.View();
         if (IsHeaderLine(text)) {
-            topics.push_back({std::string(text.substr(4)), running + static_cast<std::uint32_t>(text.size()),
+            topics.push_back({std::string(text.substr(4)), running + text.size(),
                               static_cast<std::uint8_t>(text[3] - '0')});
         }
-        running += static_cast<std::uint32_t>(text.size()) + 2;
+        running += text.size() + 2;
     }
     return error;
 }
 
-HelpIndexEntry TopicEntry(const TopicNode& topic, std::uint32_t position)
+// The offset of the index's end, where the text begins.
+std::uint32_t TextStart(const std::vector<TopicNode>& topics)
+{
+    std::uint32_t entries = IndexEntryCount(static_cast<std::uint32_t>(topics.size()));
+    return entries * static_cast<std::uint32_t>(sizeof(HelpIndexEntry));
+}
+
+// An entry's 16-bit record number reaches positions below 65536 records.
+bool AllTopicsReachable(const std::vector<TopicNode>& topics)
+{
+    constexpr std::uint64_t ReachableBytes = std::uint64_t{RecordBytes} << 16;
+    std::uint32_t textStart = TextStart(topics);
+    for (const TopicNode& topic : topics) {
+        if (topic.position + textStart >= ReachableBytes) return false;
+    }
+    return true;
+}
+
+HelpIndexEntry TopicEntry(const TopicNode& topic, std::uint64_t position)
 {
     HelpIndexEntry entry{};
     entry.name.fill(' ');
@@ -86,7 +104,7 @@ HelpIndexEntry TopicEntry(const TopicNode& topic, std::uint32_t position)
         char c = topic.name[i];
         entry.name[i] = static_cast<std::uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     }
-    std::uint32_t record = position / RecordBytes;
+    std::uint64_t record = position / RecordBytes;
     entry.record = {static_cast<std::uint8_t>(record), static_cast<std::uint8_t>(record >> 8)};
     entry.offset = static_cast<std::uint8_t>(position % RecordBytes);
     entry.level = topic.level;
@@ -104,7 +122,7 @@ HelpIndexEntry FillerEntry()
 std::uint16_t WriteIndex(OutputFile& out, const std::vector<TopicNode>& topics)
 {
     std::uint32_t entries = IndexEntryCount(static_cast<std::uint32_t>(topics.size()));
-    std::uint32_t textStart = entries * static_cast<std::uint32_t>(sizeof(HelpIndexEntry));
+    std::uint32_t textStart = TextStart(topics);
     for (const TopicNode& topic : topics) {
         if (std::uint16_t error = PutEntry(out, TopicEntry(topic, topic.position + textStart))) return error;
     }
@@ -134,19 +152,9 @@ std::uint16_t WritePadding(OutputFile& out)
     return Put(out, std::string(count, static_cast<char>(EndOfText)));
 }
 
-} // namespace
-
-CompileOutcome CompileHelp(const char* sourceName, const char* outputName)
+CompileOutcome WriteCompiled(const char* sourceName, OutputFile& out, const char* outputName,
+                             const std::vector<TopicNode>& topics)
 {
-    std::vector<TopicNode> topics;
-    {
-        SourceReader reader;
-        if (OpenSource(sourceName, reader) != 0) return {};
-        if (std::uint16_t error = FindTopics(reader, topics)) return {error, sourceName};
-    }
-    if (SameFile(sourceName, outputName)) return {5, outputName};
-
-    OutputFile out;
     if (std::uint16_t error = CreateForWriting(outputName, out.file)) return {error, outputName};
     if (std::uint16_t error = WriteIndex(out, topics)) return {error, outputName};
     if (CompileOutcome outcome = WriteText(sourceName, out, outputName); outcome.error) return outcome;
@@ -155,6 +163,34 @@ CompileOutcome CompileHelp(const char* sourceName, const char* outputName)
     if (!error) error = CloseFile(out.file);
     if (error) return {error, outputName};
     return {};
+}
+
+} // namespace
+
+const char* CompileErrorMessage(std::uint16_t code)
+{
+    if (code == TopicOutOfReach) return "A topic starts beyond the 8 MiB of text that an index entry reaches";
+    return ErrorMessage(code);
+}
+
+CompileOutcome CompileHelp(const char* sourceName, const char* outputName)
+{
+    std::vector<TopicNode> topics;
+    bool onlyLineFeeds = false;
+    {
+        SourceReader reader;
+        if (OpenSource(sourceName, reader) != 0) return {};
+        std::uint16_t error = FindTopics(reader, topics);
+        onlyLineFeeds = HasOnlyLineFeeds(reader);
+        if (error) return {error, sourceName, onlyLineFeeds};
+    }
+    if (SameFile(sourceName, outputName)) return {5, outputName, onlyLineFeeds};
+    if (!AllTopicsReachable(topics)) return {TopicOutOfReach, sourceName, onlyLineFeeds};
+
+    OutputFile out;
+    CompileOutcome outcome = WriteCompiled(sourceName, out, outputName, topics);
+    outcome.onlyLineFeeds = onlyLineFeeds;
+    return outcome;
 }
 
 } // namespace zanth

@@ -29,6 +29,7 @@ std::uint16_t OpenSource(const char* name, SourceReader& reader)
 {
     reader.filled = reader.at = 0;
     reader.ended = false;
+    reader.sawCarriageReturn = reader.sawLineFeed = false;
     return OpenForReading(name, reader.file);
 }
 
@@ -39,7 +40,9 @@ bool ReadSourceLine(SourceReader& reader, SourceLine& line, std::uint16_t& error
     if (AtEnd(reader, error)) return false;
     while (!AtEnd(reader, error)) {
         std::uint8_t c = reader.buffer[reader.at++];
+        if (c == LineFeed) reader.sawLineFeed = true;
         if (c == CarriageReturn) {
+            reader.sawCarriageReturn = true;
             if (HaveByte(reader, error) && reader.buffer[reader.at] == LineFeed) ++reader.at;
             break;
         }

@@ -26,7 +26,13 @@ struct SourceReader {
     std::size_t filled = 0; // bytes of buffer read from the file
     std::size_t at = 0;     // next byte of buffer to look at
     bool ended = false;     // 0x1A or the end of the file has been met
+    bool sawCarriageReturn = false;
+    bool sawLineFeed = false;
 };
+
+// True when the source read so far has an LF but no CR: a text file written
+// on the host, which ZANTH reads as one line since only a CR ends a line.
+inline bool HasOnlyLineFeeds(const SourceReader& reader) { return reader.sawLineFeed && !reader.sawCarriageReturn; }
 
 // Opens the source from its start; 0 or a DOS error code.
 std::uint16_t OpenSource(const char* name, SourceReader& reader);

@@ -1,6 +1,5 @@
 // ZANTH, the help compiler: zanth infile.hlp outfile.dat
 #include "helpcompiler/help_compiler.h"
-#include "helpcompiler/zanth_files.h"
 
 #include <cstdio>
 
@@ -12,8 +11,11 @@ int main(int argc, char** argv)
         return 1;
     }
     zanth::CompileOutcome outcome = zanth::CompileHelp(argv[1], argv[2]);
+    if (outcome.onlyLineFeeds) {
+        std::fprintf(stderr, "ZANTH warning: %s has LF line ends but no CR, so it is read as one line\n", argv[1]);
+    }
     if (outcome.error) {
-        std::printf("Error %u (%s): %s\n", unsigned(outcome.error), zanth::ErrorMessage(outcome.error),
+        std::printf("Error %u (%s): %s\n", unsigned(outcome.error), zanth::CompileErrorMessage(outcome.error),
                     outcome.fileName);
     }
     return outcome.error;

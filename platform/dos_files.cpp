@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -40,7 +41,7 @@ std::uint16_t DosCodeOf(int error, const std::string& name, std::uint16_t ioFaul
     case ENOENT: return name.empty() ? 3 : NotFoundCode(name);
     case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
     case EMFILE: case ENFILE: return 4;
-    case EACCES: case EPERM: case EISDIR: case ETXTBSY: return 5;
+    case EACCES: case EPERM: case EISDIR: case ETXTBSY: case ENXIO: return 5;
     case EBADF: return 6;
     case EROFS: return 150;
     case ENOSPC: case EDQUOT: case EFBIG: return 101;
@@ -64,6 +65,28 @@ int OpenFlags(std::uint8_t access)
     case DosAccessWrite: return O_WRONLY;
     default: return O_RDWR;
     }
+}
+
+// Opens path as DOS opens a file: only a regular file is one. A FIFO, socket,
+// device or directory is refused with 5 before a byte is read from it (a FIFO
+// would wait forever for a writer, a device never end); the open itself does
+// not wait (O_NONBLOCK, cleared again for a regular file). The descriptor, or
+// -1 with the DOS code in code.
+int OpenRegularFile(const std::string& path, int flags, std::uint16_t notFound, std::uint16_t& code)
+{
+    int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        code = DosCodeOf(errno, path, notFound);
+        return -1;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
+        close(fd);
+        code = 5;
+        return -1;
+    }
+    code = 0;
+    return fd;
 }
 
 // Write-behind, as a disk cache does it: the blocks written to a handle are
@@ -138,6 +161,23 @@ std::uint16_t Gather(int handle, const char* bytes, std::size_t count)
     return 0;
 }
 
+std::unordered_set<int> overwritten;                 // handles of existing files opened for writing
+std::unordered_map<int, std::string> openTemporaries; // 5Ah files not yet closed: handle -> name
+
+// A termination request that comes while a file is read or written is acted on
+// at once, as DOS acts on Ctrl+Break during its calls, so that a long load or
+// save does not hold off the end: temporaries still filling up are removed and
+// the face ends the session (its termination hook writes the emergency copies).
+// A file being overwritten in place is written to the end first: stopped
+// half-way it would hold neither the old text nor the new.
+void EndAtRequestedTermination()
+{
+    if (!HostTerminationRequested()) return;
+    for (const auto& [fd, name] : openTemporaries) unlink(name.c_str());
+    openTemporaries.clear();
+    HostEndSessionNow();
+}
+
 } // namespace
 
 std::uint16_t DosOpenFile(std::string_view name, std::uint8_t access, std::uint16_t& handle)
@@ -149,8 +189,10 @@ std::uint16_t DosOpenFile(std::string_view name, std::uint8_t access, std::uint1
     std::string path = AsciizName(name);
     if (path.empty()) return 2;
     if ((access & 3) != DosAccessRead && IsReadOnlyFile(path)) return 5;
-    int fd = open(path.c_str(), OpenFlags(access) | O_CLOEXEC);
-    if (fd < 0) return DosCodeOf(errno, path, 2);
+    std::uint16_t code = 0;
+    int fd = OpenRegularFile(path, OpenFlags(access), 2, code);
+    if (fd < 0) return code;
+    if ((access & 3) != DosAccessRead) overwritten.insert(fd);
     handle = static_cast<std::uint16_t>(fd);
     return 0;
 }
@@ -163,8 +205,9 @@ std::uint16_t DosCreateFile(std::string_view name, std::uint16_t& handle)
     std::string path = AsciizName(name);
     if (path.empty()) return 3;
     if (IsReadOnlyFile(path)) return 5;
-    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) return DosCodeOf(errno, path, 5);
+    std::uint16_t code = 0;
+    int fd = OpenRegularFile(path, O_RDWR | O_CREAT | O_TRUNC, 5, code);
+    if (fd < 0) return code;
     handle = static_cast<std::uint16_t>(fd);
     return 0;
 }
@@ -174,6 +217,7 @@ std::uint16_t DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t coun
     bytesRead = 0;
     SendGathered();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Read)) return failure;
+    EndAtRequestedTermination();
     ssize_t n;
     do n = read(handle, buffer, count);
     while (n < 0 && errno == EINTR);
@@ -187,6 +231,7 @@ std::uint16_t DosWriteFile(std::uint16_t handle, const void* buffer, std::uint16
 {
     bytesWritten = 0;
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Write)) return failure;
+    if (!overwritten.contains(handle)) EndAtRequestedTermination();
     if (count == 0) {
         if (std::uint16_t late = SendAndTakeError(handle)) return late;
         off_t at = lseek(handle, 0, SEEK_CUR);
@@ -204,6 +249,8 @@ std::uint16_t DosCloseFile(std::uint16_t handle)
 {
     std::uint16_t late = SendAndTakeError(handle);
     if (gathered.handle == handle) gathered.handle = -1;
+    overwritten.erase(handle);
+    openTemporaries.erase(handle);
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Close)) {
         close(handle);
         return failure;
@@ -229,6 +276,83 @@ std::uint32_t NextTempSerial()
     return serial = serial * 1664525u + 1013904223u;
 }
 
+// Makes a rename durable: the directory entry reaches the disk as well.
+void CommitDirectoryOf(const std::string& path)
+{
+    std::size_t slash = path.find_last_of('/');
+    std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// Makes sure the disk has room for a file of size bytes behind fd; 101 when it
+// has not, and the file is left as it was. A file grows to size at most.
+std::uint16_t ReserveRoom(int fd, std::uint64_t size)
+{
+    struct stat info {};
+    if (fstat(fd, &info) != 0) return 101;
+    if (size <= static_cast<std::uint64_t>(info.st_size)) return 0;
+    int reserved = posix_fallocate(fd, 0, static_cast<off_t>(size));
+    if (reserved == ENOSPC || reserved == EDQUOT || reserved == EFBIG) {
+        if (ftruncate(fd, info.st_size) != 0) {} // undo a partial reservation
+        return 101;
+    }
+    return 0;
+}
+
+// The permission bits a new file gets: those of the file modeOf, owner-only
+// when that does not exist, and for no modeOf those a created file gets.
+mode_t NewFileMode(const std::string& modeOf)
+{
+    if (modeOf.empty()) {
+        mode_t mask = umask(0);
+        umask(mask);
+        return 0666 & ~mask;
+    }
+    struct stat info {};
+    return stat(modeOf.c_str(), &info) == 0 ? info.st_mode & 07777 : 0600;
+}
+
+// The name a write to path reaches: a symbolic link followed, link by link, to
+// the file it names, which need not exist (a dangling link); path itself when
+// it is no link or the links go round in circles.
+std::string BehindLinks(std::string path)
+{
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat info {};
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        char target[4096];
+        ssize_t n = readlink(path.c_str(), target, sizeof target - 1);
+        if (n <= 0) return path;
+        std::string next(target, static_cast<std::size_t>(n));
+        std::size_t slash = path.find_last_of('/');
+        if (next[0] != '/' && slash != std::string::npos) next = path.substr(0, slash + 1) + next;
+        path = next;
+    }
+    return path;
+}
+
+// Renames from to a name no file has: 5 when to exists.
+std::uint16_t RenameWithoutReplacing(const std::string& from, const std::string& to)
+{
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno == EEXIST) return 5;
+        if (errno == EXDEV) return 17; // not the same device
+        return DosCodeOf(errno, access(from.c_str(), F_OK) == 0 ? to : from, 5);
+    }
+    CommitDirectoryOf(to);
+    return 0;
+}
+
+// Gives the committed temporary the name path that no file has, with mode.
+std::uint16_t PlaceNewFile(const std::string& temporary, const std::string& path, mode_t mode)
+{
+    if (chmod(temporary.c_str(), mode) != 0) return DosCodeOf(errno, temporary, 5);
+    return RenameWithoutReplacing(temporary, path);
+}
+
 // Writes the contents of from over those of the file to, which stays the same
 // file (every name of it sees the new contents), then removes from.
 std::uint16_t OverwriteInPlace(const std::string& from, const std::string& to)
@@ -245,13 +369,7 @@ std::uint16_t OverwriteInPlace(const std::string& from, const std::string& to)
     std::uint16_t code = 0;
     if (fstat(source, &sourceInfo) != 0 || fstat(target, &targetInfo) != 0) code = 101;
     // Reserve the room first: a full disk then fails before a byte is overwritten.
-    if (!code && sourceInfo.st_size > targetInfo.st_size) {
-        int reserved = posix_fallocate(target, 0, sourceInfo.st_size);
-        if (reserved == ENOSPC || reserved == EDQUOT || reserved == EFBIG) {
-            if (ftruncate(target, targetInfo.st_size) != 0) {} // undo a partial reservation
-            code = 101;
-        }
-    }
+    if (!code) code = ReserveRoom(target, static_cast<std::uint64_t>(sourceInfo.st_size));
     char buffer[1 << 16];
     while (!code) {
         ssize_t n = read(source, buffer, sizeof buffer);
@@ -272,17 +390,6 @@ std::uint16_t OverwriteInPlace(const std::string& from, const std::string& to)
     return code;
 }
 
-// Makes a rename durable: the directory entry reaches the disk as well.
-void CommitDirectoryOf(const std::string& path)
-{
-    std::size_t slash = path.find_last_of('/');
-    std::string directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    fsync(fd);
-    close(fd);
-}
-
 } // namespace
 
 std::uint16_t DosCreateTempFile(std::string_view directory, char (&name)[256], std::uint16_t& handle)
@@ -296,9 +403,12 @@ std::uint16_t DosCreateTempFile(std::string_view directory, char (&name)[256], s
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string path = folder + TempFileName(NextTempSerial());
         if (path.size() > 255) return 3;
-        int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Private to its owner while it fills up: it may hold the text of a file
+        // that others may not read. It gets its final bits when it takes a name.
+        int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) return DosCodeOf(errno, path, 5);
+        openTemporaries[fd] = path;
         std::memcpy(name, path.c_str(), path.size() + 1);
         handle = static_cast<std::uint16_t>(fd);
         return 0;
@@ -332,31 +442,23 @@ std::uint16_t DosRenameFile(std::string_view oldName, std::string_view newName)
     std::string to = AsciizName(newName);
     if (from.empty()) return 2;
     if (to.empty()) return 3;
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-        if (errno == EEXIST) return 5;
-        if (errno == EXDEV) return 17; // not the same device
-        return DosCodeOf(errno, access(from.c_str(), F_OK) == 0 ? to : from, 5);
-    }
-    CommitDirectoryOf(to);
-    return 0;
+    return RenameWithoutReplacing(from, to);
 }
 
-std::uint16_t DosReplaceFile(std::string_view temporary, std::string_view target)
+std::uint16_t DosReplaceFile(std::string_view temporary, std::string_view target, std::string_view modeOf)
 {
     SendGathered();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Rename)) return failure;
     std::string temp = AsciizName(temporary);
     std::string path = AsciizName(target);
     if (path.empty()) return 3;
-    // A link stays a link: the file it names is the one replaced.
+    // A link stays a link: the file it names is the one replaced or made.
+    path = BehindLinks(path);
     struct stat info {};
-    if (lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char* resolved = realpath(path.c_str(), nullptr);
-        if (!resolved) return DosCodeOf(errno, path, 5);
-        path = resolved;
-        free(resolved);
+    if (stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return PlaceNewFile(temp, path, NewFileMode(AsciizName(modeOf)));
+        return DosCodeOf(errno, path, 5);
     }
-    if (stat(path.c_str(), &info) != 0) return DosCodeOf(errno, path, 5);
     if (!S_ISREG(info.st_mode) || IsReadOnlyFile(path)) return 5;
     if (info.st_nlink > 1) return OverwriteInPlace(temp, path);
 
@@ -370,9 +472,35 @@ std::uint16_t DosReplaceFile(std::string_view temporary, std::string_view target
     close(fd);
     if (!ownerKept || !modeKept) return OverwriteInPlace(temp, path);
     if (rename(temp.c_str(), path.c_str()) != 0) {
-        if (errno == EXDEV) return OverwriteInPlace(temp, path); // the link leads to another disk
+        // A file mounted over (EBUSY), one on another disk than its link
+        // (EXDEV), or one the directory will not let be replaced (EPERM, EACCES:
+        // a sticky or append-only directory) is still the user's to write.
+        if (errno == EBUSY || errno == EXDEV || errno == EPERM || errno == EACCES) return OverwriteInPlace(temp, path);
         return DosCodeOf(errno, path, 5);
     }
     CommitDirectoryOf(path);
     return 0;
+}
+
+std::uint16_t DosReserveFileSpace(std::uint16_t handle, std::uint64_t bytes)
+{
+    if (std::uint16_t late = SendAndTakeError(handle)) return late;
+    return ReserveRoom(handle, bytes);
+}
+
+bool DosResolveLinks(std::string_view name, char (&result)[256])
+{
+    std::string path = BehindLinks(AsciizName(name));
+    if (path.empty() || path.size() > 255) return false;
+    std::memcpy(result, path.c_str(), path.size() + 1);
+    return true;
+}
+
+bool DosSameFile(std::string_view a, std::string_view b)
+{
+    const std::string first = AsciizName(a), second = AsciizName(b);
+    struct stat one {}, two {};
+    bool oneExists = stat(first.c_str(), &one) == 0, twoExists = stat(second.c_str(), &two) == 0;
+    if (oneExists || twoExists) return oneExists && twoExists && one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+    return first == second;
 }

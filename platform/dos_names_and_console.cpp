@@ -1,4 +1,5 @@
-// The long-file-name service, the home directory, standard output and the command tail.
+// The long-file-name service, how the host splits names, the home directory,
+// standard output and the command tail.
 #include "platform/dos.h"
 #include "platform/host.h"
 
@@ -29,6 +30,12 @@ bool DosShortPathName(std::string_view name, char (&result)[256])
     return true;
 }
 
+std::size_t DosDirectoryPartLength(std::string_view name)
+{
+    std::size_t slash = name.find_last_of('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
 std::string_view DosHomeDirectory()
 {
     const char* home = std::getenv("HOME");
@@ -48,7 +55,7 @@ void DosSetParameters(const std::vector<std::string>& words)
 {
     parameters.clear();
     for (const std::string& word : words)
-        if (!word.empty()) parameters.push_back(word.substr(0, 255));
+        if (!word.empty()) parameters.push_back(word);
 }
 
 int DosParameterCount() { return static_cast<int>(parameters.size()); }

@@ -30,6 +30,13 @@ void HostPollKeys();
 // Video memory or the cursor changed: show them.
 void HostShowVideo();
 
+// True when the session has been asked to end from outside (a termination
+// signal, a hang-up) and is not ending yet.
+bool HostTerminationRequested();
+// Ends the session for that request as the next key wait would: the termination
+// hook runs, the terminal is restored, the process ends.
+[[noreturn]] void HostEndSessionNow();
+
 // The DOS calls a test can make fail. Create also covers the temporary-file
 // create (5Ah) and Rename also the replacing of a file by a temporary.
 enum class DosCall { Open, Create, Read, Write, Close, Commit, Rename, Delete, Count };

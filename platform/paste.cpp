@@ -6,21 +6,23 @@
 
 namespace {
 
-std::deque<std::string> pastes;
+std::deque<StoredPaste> pastes;
 
 } // namespace
 
-bool StorePastedText(std::string cp437Text)
+bool StorePastedText(std::string cp437Text, std::uint64_t bytesDropped)
 {
     if (!BiosStoreKey(PasteKeyWord, 0)) return false;
-    pastes.push_back(std::move(cp437Text));
+    pastes.push_back({std::move(cp437Text), bytesDropped});
     return true;
 }
 
-std::string TakePastedText()
+StoredPaste TakePaste()
 {
     if (pastes.empty()) return {};
-    std::string text = std::move(pastes.front());
+    StoredPaste paste = std::move(pastes.front());
     pastes.pop_front();
-    return text;
+    return paste;
 }
+
+std::string TakePastedText() { return TakePaste().text; }

@@ -1,7 +1,7 @@
 // Text that the terminal delivered as one paste (bracketed paste mode). The
 // terminal face keeps the pasted text, turned into code page 437, and stores the
 // key word PasteKeyWord in the keyboard buffer where the paste arrived; whoever
-// reads that key takes the text with TakePastedText. No keyboard gives scan code
+// reads that key takes the text with TakePaste. No keyboard gives scan code
 // FFh, so the word never clashes with a real key.
 #pragma once
 
@@ -10,8 +10,15 @@
 
 inline constexpr std::uint16_t PasteKeyWord = 0xFF00;
 
+struct StoredPaste {
+    std::string text;               // code page 437
+    std::uint64_t bytesDropped = 0; // bytes the terminal sent past what the store keeps
+};
+
 // Stores a paste and its key word; false when the keyboard buffer is full.
-bool StorePastedText(std::string cp437Text);
-// The text of the oldest paste whose key word has been read, removed from the
-// store; empty when there is none.
+bool StorePastedText(std::string cp437Text, std::uint64_t bytesDropped = 0);
+// The oldest paste whose key word has been read, removed from the store; an
+// empty text when there is none.
+StoredPaste TakePaste();
+// Its text alone, for readers that take text up to a limit of their own.
 std::string TakePastedText();

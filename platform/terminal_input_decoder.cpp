@@ -5,11 +5,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstdlib>
 
 namespace {
 
 constexpr char Esc = 0x1B;
 constexpr std::string_view PasteEnd = "\x1b[201~";
+// The 8-bit forms of CSI and of the string terminator ST.
+constexpr std::uint8_t C1Csi = 0x9B, C1St = 0x9C;
+constexpr std::size_t StringHeadBytes = 32;
 
 enum class Step : std::uint8_t { Done, NeedMore };
 
@@ -18,10 +23,14 @@ struct Parser {
     std::vector<TerminalEvent>& events;
     std::string_view in; // the unparsed bytes
     std::size_t used = 0; // bytes of `in` the last step consumed
+    bool altPrefix = false; // an ESC came before the key's own sequence: Alt was held
 };
+
+std::uint8_t Byte(char c) { return static_cast<std::uint8_t>(c); }
 
 void EmitKey(Parser& p, const KeyWordRow& row, KeyModifiers modifiers)
 {
+    modifiers.alt = modifiers.alt || p.altPrefix;
     std::uint16_t word = ChooseKeyWord(row, modifiers);
     if (word == 0) return; // the standard service reports nothing for this combination
     TerminalEvent event;
@@ -57,8 +66,16 @@ void EmitCharacterKey(Parser& p, char32_t c, KeyModifiers modifiers)
     // Other text: its code page 437 code with scan code 00h, the form the BIOS
     // gives for a character entered with Alt and the keypad.
     int code = c >= 0x80 && c < 0xA0 ? -1 : UnicodeToCp437(c);
-    if (code <= 0 || c < 0x20 || modifiers.alt || modifiers.ctrl) return;
+    if (code <= 0 || c < 0x20 || modifiers.alt || modifiers.ctrl || p.altPrefix) return;
     EmitKey(p, {static_cast<std::uint16_t>(code), static_cast<std::uint16_t>(code), 0, 0}, modifiers);
+}
+
+// A byte that is no part of UTF-8: a Latin-1 terminal's character, an 8-bit
+// Meta key or what is left of a broken character. Typed only where the terminal
+// sends Latin-1; otherwise dropped.
+void EmitStrayByte(Parser& p, std::uint8_t b)
+{
+    if (p.decoder.latin1Text && b >= 0xA0) EmitCharacterKey(p, b, {});
 }
 
 // A C0 byte or DEL as a legacy terminal sends it; alt when an ESC came first.
@@ -69,10 +86,11 @@ void EmitControlByte(Parser& p, std::uint8_t b, bool alt)
     bool shifted;
     switch (b) {
     case 0x00: return EmitKey(p, *KeyWordsOfCharacter('2', shifted), ctrl);
-    case 0x08:
-        if (p.decoder.backspaceSendsCtrlH) return EmitKey(p, KeyWordsOf(NamedKey::Backspace), none);
-        return EmitKey(p, *KeyWordsOfCharacter('h', shifted), ctrl);
-    case 0x09: return EmitKey(p, KeyWordsOf(NamedKey::Tab), none);
+    // Terminals send Backspace as 08h or as 7Fh, whatever the tty's erase
+    // character says; Ctrl+H comes apart only from kitty and modifyOtherKeys.
+    case 0x08: return EmitKey(p, KeyWordsOf(NamedKey::Backspace), none);
+    // The Linux console's Shift+Tab is ESC TAB; Alt+Tab has no word to lose.
+    case 0x09: return EmitKey(p, KeyWordsOf(NamedKey::Tab), {.shift = alt});
     case 0x0D: return EmitKey(p, KeyWordsOf(NamedKey::Enter), none);
     case 0x1B: return EmitKey(p, KeyWordsOf(NamedKey::Escape), none);
     case 0x1C: return EmitKey(p, *KeyWordsOfCharacter('\\', shifted), ctrl);
@@ -140,6 +158,48 @@ const std::array<NamedKey, 25> TildeKeys = {
     NamedKey::F9, NamedKey::F10, NamedKey::Begin, NamedKey::F11, NamedKey::F12,           // 20-24
 };
 
+// The key of CSI n ~ (and of rxvt's CSI n $, ^, @). rxvt and the Linux console
+// send Shift+F1..F10 as F11..F20, CSI 23~ .. 34~: those come with `shifted`.
+bool TildeKey(const TerminalInputDecoder& decoder, int number, NamedKey& key, bool& shifted)
+{
+    static constexpr std::array<int, 10> ShiftedNumbers = {23, 24, 25, 26, 28, 29, 31, 32, 33, 34};
+    shifted = false;
+    for (std::size_t i = 0; i < ShiftedNumbers.size(); ++i) {
+        if (number != ShiftedNumbers[i] || (number <= 24 && !decoder.shiftFunctionKeysAsF11)) continue;
+        key = static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + static_cast<int>(i));
+        shifted = true;
+        return true;
+    }
+    if (number < 0 || number >= static_cast<int>(TildeKeys.size())) return false;
+    key = TildeKeys[static_cast<std::size_t>(number)];
+    return true;
+}
+
+// st's own forms for editing keys: CSI P is Del, CSI 4 h Ins; Ctrl+End, Shift+End,
+// Shift+Home and Shift+Del are CSI J, CSI K, CSI 2 J and CSI 2 K.
+struct StKey {
+    char final;
+    int number; // -1: no parameter
+    NamedKey key;
+    KeyModifiers modifiers;
+};
+constexpr std::array<StKey, 6> StKeys = {{
+    {'P', -1, NamedKey::Delete, {}},
+    {'h', 4, NamedKey::Insert, {}},
+    {'J', -1, NamedKey::End, {.ctrl = true}},
+    {'K', -1, NamedKey::End, {.shift = true}},
+    {'J', 2, NamedKey::Home, {.shift = true}},
+    {'K', 2, NamedKey::Delete, {.shift = true}},
+}};
+
+const StKey* StKeyOf(const CsiSequence& csi)
+{
+    if (csi.parameters.size() != 1) return nullptr;
+    for (const StKey& st : StKeys)
+        if (st.final == csi.final && st.number == csi.At(0)) return &st;
+    return nullptr;
+}
+
 bool LetterKey(char final, bool ss3, NamedKey& key)
 {
     switch (final) {
@@ -188,33 +248,60 @@ void InterpretKittyKey(Parser& p, const CsiSequence& csi)
     if (code > 0) EmitCharacterKey(p, static_cast<char32_t>(code), modifiers);
 }
 
+// CSI row;col R answers a cursor position query. Modified F3 is CSI 1;m R, so a
+// report for row 1 counts as one only while a report is expected; column 1
+// names no modifier, and no key has another row.
+bool IsCursorReport(const TerminalInputDecoder& decoder, const CsiSequence& csi)
+{
+    if (csi.prefix != 0 || !csi.intermediates.empty() || csi.final != 'R' || csi.parameters.size() != 2) return false;
+    int row = csi.At(0), column = csi.At(1);
+    return row > 0 && column > 0 && (row != 1 || column == 1 || decoder.cursorReportExpected);
+}
+
+// CSI n ~ and rxvt's CSI n $ (Shift), CSI n ^ (Ctrl) and CSI n @ (Ctrl+Shift).
+void InterpretNumberedKey(Parser& p, const CsiSequence& csi)
+{
+    int number = csi.At(0, 0, 0);
+    if (csi.final == '~' && number == 200) {
+        p.decoder.inPaste = true;
+        p.decoder.pasteBytes.clear();
+        p.decoder.pasteBytesDropped = 0;
+        return;
+    }
+    KeyModifiers modifiers;
+    if (!ModifiersFromParameter(csi.At(1, 0, 1), modifiers)) return;
+    if (csi.final == '~' && number == 27) return EmitCharacterKey(p, static_cast<char32_t>(csi.At(2, 0, 0)), modifiers);
+    modifiers.shift = modifiers.shift || csi.final == '$' || csi.final == '@';
+    modifiers.ctrl = modifiers.ctrl || csi.final == '^' || csi.final == '@';
+    NamedKey key;
+    bool shifted;
+    if (!TildeKey(p.decoder, number, key, shifted)) return;
+    modifiers.shift = modifiers.shift || shifted;
+    EmitKey(p, KeyWordsOf(key), modifiers);
+}
+
 void InterpretCsi(Parser& p, const CsiSequence& csi)
 {
-    if (csi.prefix == '?' && csi.intermediates.empty() && csi.final == 'u')
+    TerminalInputDecoder& d = p.decoder;
+    if (csi.prefix == '?' && csi.intermediates.empty() && csi.final == 'u') {
+        d.kittyProtocol = true;
         return EmitReply(p, TerminalEventKind::KittyKeyboardReply);
-    if (csi.prefix == '?' && csi.intermediates.empty() && csi.final == 'c')
+    }
+    if (csi.prefix == '?' && csi.intermediates.empty() && csi.final == 'c') {
+        d.cursorReportExpected = false; // answered in order: a report not given before DA1 never comes
         return EmitReply(p, TerminalEventKind::PrimaryAttributesReply);
-    // CSI row;col R answers the start-up cursor query; later it is Alt+F3 and the like.
-    if (p.decoder.expectingReplies && csi.prefix == 0 && csi.final == 'R' && csi.parameters.size() == 2 &&
-        csi.At(0) > 0 && csi.At(1) > 0)
+    }
+    if (IsCursorReport(d, csi)) {
+        d.cursorReportExpected = false;
         return EmitReply(p, TerminalEventKind::CursorPositionReply,
                          std::min(csi.At(0), 0x7FFF) << 16 | std::min(csi.At(1), 0xFFFF));
+    }
     if (csi.prefix != 0 || !csi.intermediates.empty()) return; // other replies (DA2, DECRPM, CPR ...)
+    if (std::string_view("~$^@").find(csi.final) != std::string_view::npos) return InterpretNumberedKey(p, csi);
     KeyModifiers modifiers;
     NamedKey key;
-    if (csi.final == '~') {
-        int number = csi.At(0, 0, 0);
-        if (number == 200) {
-            p.decoder.inPaste = true;
-            p.decoder.pasteBytes.clear();
-            return;
-        }
-        if (!ModifiersFromParameter(csi.At(1, 0, 1), modifiers)) return;
-        if (number == 27) return EmitCharacterKey(p, static_cast<char32_t>(csi.At(2, 0, 0)), modifiers);
-        if (number < 0 || number >= static_cast<int>(TildeKeys.size())) return;
-        key = TildeKeys[static_cast<std::size_t>(number)];
-        return EmitKey(p, KeyWordsOf(key), modifiers);
-    }
+    const StKey* st = StKeyOf(csi);
+    if (st && !(st->final == 'P' && d.kittyProtocol)) return EmitKey(p, KeyWordsOf(st->key), st->modifiers);
     if (csi.final == 'u') return InterpretKittyKey(p, csi);
     if (csi.final == 'Z') {
         if (!ModifiersFromParameter(csi.At(1, 0, 1), modifiers)) return;
@@ -232,28 +319,57 @@ void InterpretCsi(Parser& p, const CsiSequence& csi)
     }
 }
 
-// ESC [ ... : at = 2.
-Step ParseCsi(Parser& p)
+// rxvt ends CSI n with '$' for Shift (CSI 7 $ is Shift+Home), where '$' would
+// otherwise be an intermediate byte: after a bare number it is the final byte.
+bool RxvtShiftFinal(std::string_view body, char c)
+{
+    return c == '$' && !body.empty() && body.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// A CSI sequence whose parameters start at `start` (after ESC [ or 9Bh).
+Step ParseCsi(Parser& p, std::size_t start)
 {
     std::string_view in = p.in;
-    std::size_t at = 2;
-    while (at < in.size() && in[at] >= 0x20 && in[at] <= 0x3F) ++at;
+    std::size_t at = start;
+    while (at < in.size() && in[at] >= 0x20 && in[at] <= 0x3F && !RxvtShiftFinal(in.substr(start, at - start), in[at]))
+        ++at;
     if (at >= in.size()) return Step::NeedMore;
-    auto final = static_cast<unsigned char>(in[at]);
-    if (final < 0x40 || final > 0x7E) {
+    auto final = Byte(in[at]);
+    if ((final < 0x40 || final > 0x7E) && final != '$') {
         p.used = at; // broken sequence: drop it, decode what broke it afresh
         return Step::Done;
     }
-    if (final == '[' && at == 2) { // Linux console F1..F5: ESC [ [ A..E
-        if (in.size() < 4) return Step::NeedMore;
-        p.used = 4;
-        if (in[3] >= 'A' && in[3] <= 'E')
-            EmitKey(p, KeyWordsOf(static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + in[3] - 'A')), {});
+    if (final == '[' && at == start) { // Linux console F1..F5: ESC [ [ A..E
+        if (in.size() < at + 2) return Step::NeedMore;
+        p.used = at + 2;
+        if (in[at + 1] >= 'A' && in[at + 1] <= 'E')
+            EmitKey(p, KeyWordsOf(static_cast<NamedKey>(static_cast<int>(NamedKey::F1) + in[at + 1] - 'A')), {});
+        return Step::Done;
+    }
+    if (final == 'M' && at == start && at + 1 < in.size()) {
+        // An X10 mouse report: three bytes follow, in the same write. A bare
+        // CSI M with nothing after it is st's Ctrl+Del, which has no word.
+        if (in.size() < at + 4) return Step::NeedMore;
+        p.used = at + 4;
         return Step::Done;
     }
     p.used = at + 1;
-    InterpretCsi(p, ParseCsiParts(in.substr(2, at - 2), static_cast<char>(final)));
+    InterpretCsi(p, ParseCsiParts(in.substr(start, at - start), static_cast<char>(final)));
     return Step::Done;
+}
+
+// The application keypad's SS3 j..y (* + , - . / 0..9). Terminals send the digit
+// forms only while Num Lock is off (with Num Lock on the digits come as text),
+// so they are the keypad's cursor keys, as the PC has them without Num Lock.
+void EmitKeypadKey(Parser& p, char final, KeyModifiers modifiers)
+{
+    static constexpr std::array<NamedKey, 16> Keys = {
+        NamedKey::KeypadMultiply, NamedKey::KeypadAdd, NamedKey::Begin /* , */, NamedKey::KeypadSubtract,
+        NamedKey::Delete, NamedKey::KeypadDivide, NamedKey::Insert, NamedKey::End, NamedKey::Down,
+        NamedKey::PageDown, NamedKey::Left, NamedKey::Begin, NamedKey::Right, NamedKey::Home, NamedKey::Up,
+        NamedKey::PageUp};
+    if (final == 'l') return EmitCharacterKey(p, ',', modifiers);
+    EmitKey(p, KeyWordsOf(Keys[static_cast<std::size_t>(final - 'j')]), modifiers);
 }
 
 // ESC O, optionally a modifier digit string, then the final byte.
@@ -280,7 +396,7 @@ Step ParseSs3(Parser& p)
         EmitKey(p, KeyWordsOf(RxvtCtrl[static_cast<std::size_t>(final - 'a')]), {.ctrl = true});
     } else if (final >= 'j' && final <= 'y' && at == 2) { // application keypad: * + , - . / 0..9
         p.used = 3;
-        EmitCharacterKey(p, static_cast<char32_t>(final - 'j' + '*'), modifiers);
+        EmitKeypadKey(p, final, modifiers);
     } else if (at == 2) { // ESC O then a key: Alt+Shift+O, and that key afresh
         p.used = 2;
         EmitCharacterKey(p, 'O', {.alt = true});
@@ -290,27 +406,110 @@ Step ParseSs3(Parser& p)
     return Step::Done;
 }
 
-// A reply string (DCS, OSC, APC, PM, SOS) up to ST (ESC \) or BEL.
-Step ParseReplyString(Parser& p)
+// The byte can belong to a control string or end it: anything but DEL and the
+// C0 controls other than BEL and ESC. So the keys typed after an Alt+P that was
+// taken for the start of a string (Enter, Tab, Backspace, arrows) end it and
+// are keys again.
+bool StringByte(std::uint8_t b) { return b == 0x07 || b == Byte(Esc) || (b >= 0x20 && b != 0x7F); }
+
+// What follows an introducer can start a string: a string byte, or the
+// terminator of an empty one. An ESC that starts anything else makes the pair
+// a key after all (Alt+X, then the next key's sequence).
+bool StringStart(std::string_view rest)
+{
+    if (rest[0] == Esc) return rest.size() == 1 || rest[1] == '\\';
+    return StringByte(Byte(rest[0]));
+}
+
+bool StringIntroducer(char c) { return std::string_view("P]_^X").find(c) != std::string_view::npos; }
+
+void OpenString(Parser& p, char introducer, ControlString kind, std::size_t used)
+{
+    p.decoder.openString = kind;
+    p.decoder.stringIntroducer = introducer;
+    p.decoder.stringHead.clear();
+    p.used = used;
+}
+
+void CloseString(TerminalInputDecoder& decoder)
+{
+    decoder.openString = ControlString::None;
+    decoder.stringHead.clear();
+}
+
+void FinishString(Parser& p)
+{
+    std::string_view head = p.decoder.stringHead;
+    // DECRQSS answer for the cursor shape: DCS 1 $ r Ps SP q ST.
+    if (p.decoder.stringIntroducer == 'P' && head.starts_with("1$r") && head.ends_with(" q"))
+        EmitReply(p, TerminalEventKind::CursorShapeReply, std::atoi(std::string(head.substr(3)).c_str()));
+    CloseString(p.decoder);
+}
+
+// Inside a control string: drops its bytes up to the terminator (BEL, ESC \, or
+// 9Ch after an 8-bit introducer), however long it is. A byte that cannot be
+// in a string, or an ESC that starts something else, ends it unfinished and is
+// decoded afresh. Returns the bytes used.
+std::size_t TakeStringBytes(Parser& p)
+{
+    TerminalInputDecoder& d = p.decoder;
+    std::string_view in = p.in;
+    for (std::size_t at = 0; at < in.size(); ++at) {
+        std::uint8_t b = Byte(in[at]);
+        if (b == 0x07 || (b == C1St && d.openString == ControlString::EightBit)) {
+            FinishString(p);
+            return at + 1;
+        }
+        if (b == Byte(Esc)) {
+            if (at + 1 == in.size()) return at; // the terminator may be cut here: keep the ESC
+            if (in[at + 1] == '\\') {
+                FinishString(p);
+                return at + 2;
+            }
+        }
+        if (b == Byte(Esc) || !StringByte(b)) {
+            CloseString(d);
+            return at;
+        }
+        if (d.stringHead.size() < StringHeadBytes) d.stringHead += in[at];
+    }
+    return in.size();
+}
+
+enum class Utf8Scan : std::uint8_t { Character, Stray, Unfinished };
+
+// The UTF-8 character at in[at...]: stray when its first byte cannot start one
+// or a later byte is no continuation byte, unfinished when the bytes at hand
+// end inside it. On Character, at is advanced past it.
+Utf8Scan ScanUtf8(std::string_view in, std::size_t& at, char32_t& c)
+{
+    auto length = static_cast<std::size_t>(Utf8SequenceLength(Byte(in[at])));
+    if (length == 0) return Utf8Scan::Stray;
+    for (std::size_t i = 1; i < length; ++i) {
+        if (at + i >= in.size()) return Utf8Scan::Unfinished;
+        if ((Byte(in[at + i]) & 0xC0) != 0x80) return Utf8Scan::Stray;
+    }
+    return DecodeUtf8(in, at, c) ? Utf8Scan::Character : Utf8Scan::Stray;
+}
+
+Step ParseEscape(Parser& p);
+
+// ESC ESC: Alt as an ESC before a key's own sequence (rxvt, PuTTY: Alt+F5 is
+// ESC ESC [ 1 5 ~), or Esc and then whatever the second ESC starts.
+Step ParseEscapeEscape(Parser& p)
 {
     std::string_view in = p.in;
-    for (std::size_t at = 2; at < in.size(); ++at) {
-        std::size_t end;
-        if (in[at] == 0x07) {
-            end = at + 1;
-        } else if (in[at] == Esc && at + 1 < in.size() && in[at + 1] == '\\') {
-            end = at + 2;
-        } else {
-            continue;
-        }
-        std::string_view body = in.substr(2, at - 2);
-        // DECRQSS answer for the cursor shape: DCS 1 $ r Ps SP q ST.
-        if (in[1] == 'P' && body.starts_with("1$r") && body.ends_with(" q"))
-            EmitReply(p, TerminalEventKind::CursorShapeReply, std::atoi(std::string(body.substr(3)).c_str()));
-        p.used = end;
+    if (in.size() == 2) return Step::NeedMore;
+    if (in[2] == '[' || in[2] == 'O') {
+        Parser key{p.decoder, p.events, in.substr(1)};
+        key.altPrefix = true;
+        if (ParseEscape(key) == Step::NeedMore) return Step::NeedMore;
+        p.used = key.used + 1;
         return Step::Done;
     }
-    return Step::NeedMore;
+    p.used = 1;
+    EmitKey(p, KeyWordsOf(NamedKey::Escape), {});
+    return Step::Done;
 }
 
 Step ParseEscape(Parser& p)
@@ -318,47 +517,66 @@ Step ParseEscape(Parser& p)
     std::string_view in = p.in;
     if (in.size() < 2) return Step::NeedMore;
     char next = in[1];
-    if (next == '[') return ParseCsi(p);
+    if (next == '[') return ParseCsi(p, 2);
     if (next == 'O') return ParseSs3(p);
-    if (p.decoder.expectingReplies && std::string_view("P]_^X").find(next) != std::string_view::npos)
-        return ParseReplyString(p);
-    if (next == Esc) { // ESC ESC: the first is Esc; the second may start a sequence
-        p.used = 1;
-        EmitKey(p, KeyWordsOf(NamedKey::Escape), {});
+    if (next == Esc) return ParseEscapeEscape(p);
+    // A control string (DCS, OSC, APC, PM, SOS). ESC ] always opens one: Alt+]
+    // has no word. The others are also Alt+P, Alt+_ ...: they open a string when
+    // string bytes follow them in the bytes at hand, or while replies are due.
+    bool opens = next == ']' || (StringIntroducer(next) && (in.size() > 2 || p.decoder.expectingReplies));
+    if (opens && (in.size() == 2 || StringStart(in.substr(2)))) {
+        OpenString(p, next, ControlString::SevenBit, 2);
         return Step::Done;
     }
-    auto b = static_cast<std::uint8_t>(next);
+    auto b = Byte(next);
     if (b < 0x20 || b == 0x7F) {
         p.used = 2;
         EmitControlByte(p, b, true);
         return Step::Done;
     }
     std::size_t at = 1;
-    char32_t c;
-    if (b >= 0x80 && static_cast<std::size_t>(Utf8SequenceLength(b)) > in.size() - 1) return Step::NeedMore;
-    if (!DecodeUtf8(in, at, c)) {
-        p.used = 2;
-        return Step::Done;
-    }
-    p.used = at;
-    EmitCharacterKey(p, c, {.alt = true});
+    char32_t c = 0;
+    Utf8Scan scan = ScanUtf8(in, at, c);
+    if (scan == Utf8Scan::Unfinished) return Step::NeedMore;
+    p.used = scan == Utf8Scan::Character ? at : 2;
+    if (scan == Utf8Scan::Character) EmitCharacterKey(p, c, {.alt = true});
     return Step::Done;
+}
+
+// The 8-bit introducers of control strings: DCS, SOS, OSC, PM, APC.
+char C1StringIntroducer(std::uint8_t b)
+{
+    switch (b) {
+    case 0x90: return 'P';
+    case 0x98: return 'X';
+    case 0x9D: return ']';
+    case 0x9E: return '^';
+    case 0x9F: return '_';
+    default: return 0;
+    }
 }
 
 Step ParseOne(Parser& p)
 {
-    auto b = static_cast<std::uint8_t>(p.in[0]);
-    if (b == Esc) return ParseEscape(p);
+    auto b = Byte(p.in[0]);
+    if (b == Byte(Esc)) return ParseEscape(p);
     if (b < 0x20 || b == 0x7F) {
         p.used = 1;
         EmitControlByte(p, b, false);
         return Step::Done;
     }
+    if (b == C1Csi) return ParseCsi(p, 1);
+    if (char introducer = C1StringIntroducer(b)) {
+        OpenString(p, introducer, ControlString::EightBit, 1);
+        return Step::Done;
+    }
     std::size_t at = 0;
-    char32_t c;
-    if (static_cast<std::size_t>(Utf8SequenceLength(b)) > p.in.size()) return Step::NeedMore;
-    if (!DecodeUtf8(p.in, at, c)) {
-        p.used = 1; // a malformed byte
+    char32_t c = 0;
+    Utf8Scan scan = ScanUtf8(p.in, at, c);
+    if (scan == Utf8Scan::Unfinished) return Step::NeedMore;
+    p.used = 1;
+    if (scan == Utf8Scan::Stray) {
+        EmitStrayByte(p, b); // the byte after it is decoded afresh
         return Step::Done;
     }
     p.used = at;
@@ -385,10 +603,12 @@ std::size_t TakePasteBytes(Parser& p)
     }
     std::size_t room = MaxPasteBytes - std::min(MaxPasteBytes, d.pasteBytes.size());
     d.pasteBytes.append(in.substr(0, std::min(text, room)));
+    d.pasteBytesDropped += text - std::min(text, room);
     if (end == std::string_view::npos) return text;
     TerminalEvent event;
     event.kind = TerminalEventKind::Paste;
     event.text = Utf8ToCp437(d.pasteBytes, '?');
+    event.bytesDropped = d.pasteBytesDropped;
     p.events.push_back(std::move(event));
     d.inPaste = false;
     d.pasteBytes.clear();
@@ -401,6 +621,11 @@ void Parse(TerminalInputDecoder& decoder, std::vector<TerminalEvent>& events)
     std::size_t done = 0;
     while (done < decoder.pending.size()) {
         p.in = std::string_view(decoder.pending).substr(done);
+        if (decoder.openString != ControlString::None) {
+            done += TakeStringBytes(p);
+            if (decoder.openString != ControlString::None) break;
+            continue;
+        }
         if (decoder.inPaste) {
             std::size_t used = TakePasteBytes(p);
             done += used;
@@ -428,21 +653,49 @@ void DecodeTerminalInput(TerminalInputDecoder& decoder, std::string_view bytes, 
 
 PendingWait DecoderPendingWait(const TerminalInputDecoder& decoder)
 {
-    if (decoder.pending.empty() || decoder.inPaste) return PendingWait::None; // a paste waits for its end
-    return decoder.pending == "\x1b" ? PendingWait::LoneEscape : PendingWait::Sequence;
+    if (decoder.inPaste) return PendingWait::None; // a paste waits for its end
+    if (decoder.openString != ControlString::None) return PendingWait::Sequence;
+    if (decoder.pending.empty()) return PendingWait::None;
+    bool escapes = decoder.pending == "\x1b" || decoder.pending == "\x1b\x1b";
+    return escapes ? PendingWait::LoneEscape : PendingWait::Sequence;
 }
 
 void DecodeTerminalTimeout(TerminalInputDecoder& decoder, std::vector<TerminalEvent>& events)
 {
-    if (decoder.inPaste || decoder.pending.empty()) return;
-    std::string stale = std::move(decoder.pending);
-    decoder.pending.clear();
+    if (decoder.inPaste) return;
+    if (decoder.openString != ControlString::None) { // what is pending belongs to it
+        CloseString(decoder);
+        decoder.pending.clear();
+        return;
+    }
+    if (decoder.pending.empty()) return;
+    std::string stale;
+    stale.swap(decoder.pending);
     Parser p{decoder, events, stale};
+    if (stale.front() != Esc) { // the start of a UTF-8 character that never ended
+        for (char c : stale) EmitStrayByte(p, Byte(c));
+        return;
+    }
     if (stale.size() == 1) {
         EmitKey(p, KeyWordsOf(NamedKey::Escape), {});
-    } else if (stale.size() == 2 && static_cast<std::uint8_t>(stale[1]) < 0x80) {
-        auto b = static_cast<std::uint8_t>(stale[1]);
+    } else if (stale.size() == 2 && stale[1] == Esc) {
+        EmitKey(p, KeyWordsOf(NamedKey::Escape), {});
+        EmitKey(p, KeyWordsOf(NamedKey::Escape), {});
+    } else if (stale.size() == 2 && Byte(stale[1]) < 0x80) {
+        auto b = Byte(stale[1]);
         if (b < 0x20 || b == 0x7F) EmitControlByte(p, b, true);
         else EmitCharacterKey(p, static_cast<char32_t>(b), {.alt = true});
     }
+}
+
+bool LocaleIsLatin1(std::string_view locale)
+{
+    std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) return false;
+    std::string_view codeset = locale.substr(dot + 1);
+    codeset = codeset.substr(0, codeset.find('@'));
+    std::string folded;
+    for (char c : codeset)
+        if (c != '-' && c != '_') folded += static_cast<char>(std::tolower(Byte(c)));
+    return folded == "iso88591" || folded == "latin1";
 }

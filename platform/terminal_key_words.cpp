@@ -30,7 +30,7 @@ constexpr KeyWordRow KeypadDigit(int scan, char digit, int ctrlScan)
 constexpr std::array<KeyWordRow, static_cast<int>(NamedKey::Count)> NamedRows = {{
     {0x011B, 0x011B, 0x011B, 0},      // Escape
     {0x1C0D, 0x1C0D, 0x1C0A, 0},      // Enter
-    {0x0E08, 0x0E08, 0x0E7F, 0},      // Backspace
+    {0x0E08, 0x0E08, 0x0E7F, 0x0E00}, // Backspace: Alt gives the enhanced service's word
     {0x0F09, 0x0F00, 0, 0},           // Tab
     {0x3920, 0x3920, 0x3920, 0x3920}, // Space
     FunctionKey(0), FunctionKey(1), FunctionKey(2), FunctionKey(3), FunctionKey(4),

@@ -1,132 +1,222 @@
 #include "platform/terminal_output.h"
 
 #include "platform/cp437.h"
+#include "platform/terminal_output_pen.h"
 
 #include <algorithm>
-#include <cstring>
 #include <array>
-#include <string_view>
-#include <vector>
+#include <cstring>
 
 namespace {
 
-// The VGA text palette in PC order.
-constexpr std::array<std::uint32_t, 16> VgaPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+bool IsBlank(std::uint8_t character) { return character == ' ' || character == 0; }
 
-constexpr int AnsiIndex(int pcColour) { return (pcColour & 8) | (pcColour & 1) << 2 | (pcColour & 2) | (pcColour & 4) >> 2; }
+// The frame being built: what the terminal shows (picture) and what it should.
+struct Frame {
+    TerminalPicture& picture;
+    const std::uint8_t* wanted;
+    int columns, rows;
+    TerminalColours colours;
 
-void AppendColour(std::string& out, int pcColour, bool background, TerminalColours colours)
-{
-    if (colours.trueColour) {
-        std::uint32_t rgb = VgaPalette[static_cast<std::size_t>(pcColour)];
-        out += background ? ";48;2;" : ";38;2;";
-        out += std::to_string(rgb >> 16) + ';' + std::to_string(rgb >> 8 & 0xFF) + ';' + std::to_string(rgb & 0xFF);
-        return;
+    std::size_t RowBytes() const { return 2 * static_cast<std::size_t>(columns); }
+    std::uint8_t* Shown(int y, int x = 0) const { return picture.cells.data() + y * RowBytes() + 2 * x; }
+    const std::uint8_t* Wanted(int y, int x = 0) const { return wanted + y * RowBytes() + 2 * x; }
+    // Two cells look the same with the same colours and glyph (0 shows as a blank).
+    bool LooksSame(const std::uint8_t* shown, const std::uint8_t* cell) const
+    {
+        return shown[1] == cell[1] && (shown[0] == cell[0] || (IsBlank(shown[0]) && IsBlank(cell[0])));
     }
-    int ansi = AnsiIndex(pcColour);
-    int base = ansi < 8 ? (background ? 40 : 30) : (background ? 100 : 90);
-    out += ';' + std::to_string(base + (ansi & 7));
-}
-
-// The colour parameters of an attribute, each with a leading ';'.
-std::string ColourParameters(std::uint8_t attribute, bool foreground, TerminalColours colours)
-{
-    std::string out;
-    if (foreground) AppendColour(out, attribute & 0x0F, false, colours);
-    else AppendColour(out, colours.blinking ? attribute >> 4 & 7 : attribute >> 4, true, colours);
-    return out;
-}
-
-// Switches the terminal's colours from one attribute to another, sending only
-// the colour that changes when the old one is known.
-void AppendColourChange(std::string& out, int from, std::uint8_t to, TerminalColours colours)
-{
-    bool blinkChanges = colours.blinking && ((from ^ to) & 0x80);
-    if (from < 0 || blinkChanges) {
-        out += SgrForAttribute(to, colours);
-        return;
+    bool Changed(int y, int x) const { return !LooksSame(Shown(y, x), Wanted(y, x)); }
+    bool RowChanged(int y) const
+    {
+        if (std::memcmp(Shown(y), Wanted(y), RowBytes()) == 0) return false;
+        for (int x = 0; x < columns; ++x)
+            if (Changed(y, x)) return true;
+        return false;
     }
-    std::string parameters;
-    if ((from & 0x0F) != (to & 0x0F)) parameters += ColourParameters(to, true, colours);
-    if ((from & 0xF0) != (to & 0xF0)) parameters += ColourParameters(to, false, colours);
-    if (parameters.empty()) return;
-    out += "\x1b[" + parameters.substr(1) + 'm';
-}
-
-// The shortest of the moves that put the cursor at (row, column), 0-based.
-void AppendMove(std::string& out, TerminalPicture& picture, int row, int column)
-{
-    bool known = picture.cursorRow >= 0 && picture.cursorColumn >= 0;
-    if (known && picture.cursorRow == row && picture.cursorColumn == column) return;
-    std::string move;
-    if (row == 0 && column == 0) move = "\x1b[H";
-    else if (column == 0) move = "\x1b[" + std::to_string(row + 1) + 'H';
-    else move = "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
-    if (known && picture.cursorRow == row) {
-        std::string across = column == 0 ? "\x1b[G" : "\x1b[" + std::to_string(column + 1) + 'G';
-        if (across.size() < move.size()) move = across;
-        int ahead = column - picture.cursorColumn;
-        if (ahead > 0) {
-            std::string forward = ahead == 1 ? "\x1b[C" : "\x1b[" + std::to_string(ahead) + 'C';
-            if (forward.size() < move.size()) move = forward;
+    // A cell the terminal filled itself (erased, shifted or scrolled in): a
+    // blank in the pen's background where it erases in it, else unknown.
+    void MarkFilled(std::uint8_t* cell, const std::uint8_t* wantedCell) const
+    {
+        if (picture.abilities.backgroundErase && picture.pen.attribute >= 0) {
+            cell[0] = ' ';
+            cell[1] = static_cast<std::uint8_t>(picture.pen.attribute);
+        } else {
+            cell[0] = static_cast<std::uint8_t>(wantedCell[0] ^ 1);
+            cell[1] = wantedCell[1];
         }
-    } else if (known && picture.cursorRow + 1 == row && column == 0) {
-        move = "\x1b[E";
     }
-    out += move;
-    picture.cursorRow = row;
-    picture.cursorColumn = column;
+};
+
+std::string Csi(int count, char final) { return "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + final; }
+
+// Writes cells from..to - 1 of row y; a long run of blanks is erased (ECH) and
+// stepped over. Erased cells take both colours of the pen.
+void DrawCells(std::string& out, TerminalPen& pen, const Frame& frame, int y, int from, int to)
+{
+    const TerminalAbilities& abilities = frame.picture.abilities;
+    AppendMove(out, pen, y, from, frame.rows);
+    int x = from, column = from;
+    while (x < to) {
+        const std::uint8_t* cell = frame.Wanted(y, x);
+        if (IsBlank(cell[0]) && abilities.backgroundErase && abilities.eraseCharacters) {
+            int blanks = 1;
+            while (x + blanks < to && IsBlank(frame.Wanted(y, x + blanks)[0]) && frame.Wanted(y, x + blanks)[1] == cell[1])
+                ++blanks;
+            constexpr int FewestWorthErasing = 8; // CSI n X plus CSI n C take about as many bytes
+            std::string erase;
+            if (blanks >= FewestWorthErasing) erase = Csi(blanks, 'X') + (x + blanks < to ? Csi(blanks, 'C') : "");
+            if (!erase.empty() && erase.size() < static_cast<std::size_t>(blanks)) {
+                AppendColourChange(out, pen, cell[1], frame.colours);
+                out += erase;
+                x += blanks;
+                column = x < to ? x : column;
+                continue;
+            }
+        }
+        AppendColourChange(out, pen, cell[1], frame.colours);
+        out += Cp437Utf8(cell[0]);
+        column = ++x;
+    }
+    pen.column = column;
+    if (column >= frame.columns) { // waiting to wrap: where it stands is unclear
+        pen.column = -1;
+        if (!abilities.lateWrap) pen.row = -1;
+    }
 }
 
 // Unchanged cells up to this many between two changed ones are sent again
 // rather than jumping over them with a cursor move.
 constexpr int GapToBridge = 4;
 
-struct Run {
-    int row, from, to; // cells from..to - 1 of the row
-};
-
-// One row of cells as character/attribute pairs.
-using RowCells = std::basic_string_view<std::uint8_t>;
-
-int ChangedCells(RowCells shown, RowCells wanted)
+// Where the row's trailing blanks of one colour begin: what EL can draw.
+int TailStart(const Frame& frame, int y)
 {
-    int n = 0;
-    for (std::size_t i = 0; i < wanted.size(); i += 2) n += shown[i] != wanted[i] || shown[i + 1] != wanted[i + 1];
-    return n;
+    const std::uint8_t* last = frame.Wanted(y, frame.columns - 1);
+    if (!IsBlank(last[0])) return frame.columns;
+    int x = frame.columns - 1;
+    while (x > 0 && IsBlank(frame.Wanted(y, x - 1)[0]) && frame.Wanted(y, x - 1)[1] == last[1]) --x;
+    return x;
 }
 
-// The row as the terminal shows it after inserting (+1) or deleting (-1) one
-// cell at column x; the cell that the terminal blanks is marked as differing.
-std::vector<std::uint8_t> Shifted(RowCells shown, RowCells wanted, int x, int by)
+// Where EL could draw the rest of row y: the start of its trailing blanks when
+// some of them changed, else the row's end.
+int ErasableTail(const Frame& frame, int y)
 {
-    std::vector<std::uint8_t> row(shown.begin(), shown.end());
-    std::size_t at = 2 * static_cast<std::size_t>(x), end = row.size();
-    std::size_t blank;
-    if (by > 0) {
-        std::copy_backward(row.begin() + at, row.end() - 2, row.end());
-        blank = at;
-    } else {
-        std::copy(row.begin() + at + 2, row.end(), row.begin() + at);
-        blank = end - 2;
+    int start = TailStart(frame, y);
+    for (int x = start; x < frame.columns; ++x)
+        if (frame.Changed(y, x)) return start;
+    return frame.columns;
+}
+
+// The bytes that bring row y up to date; from column end on with EL.
+std::string RowUpdate(const Frame& frame, TerminalPen& pen, int y, int end)
+{
+    std::string out;
+    for (int x = 0; x < end;) {
+        if (!frame.Changed(y, x)) {
+            ++x;
+            continue;
+        }
+        int to = x + 1;
+        for (int next = to; next < end && next - to < GapToBridge; ++next)
+            if (frame.Changed(y, next)) to = next + 1;
+        DrawCells(out, pen, frame, y, x, to);
+        x = to;
     }
-    row[blank] = static_cast<std::uint8_t>(wanted[blank] ^ 1);
-    return row;
+    if (end < frame.columns) {
+        AppendMove(out, pen, y, end, frame.rows);
+        AppendColourChange(out, pen, frame.Wanted(y, end)[1], frame.colours);
+        out += "\x1b[K";
+    }
+    return out;
+}
+
+void AppendRowUpdate(std::string& out, const Frame& frame, int y)
+{
+    TerminalPen& pen = frame.picture.pen;
+    TerminalPen written = pen;
+    std::string bytes = RowUpdate(frame, written, y, frame.columns);
+    int tail = frame.picture.abilities.backgroundErase ? ErasableTail(frame, y) : frame.columns;
+    if (tail < frame.columns) {
+        TerminalPen erased = pen;
+        std::string other = RowUpdate(frame, erased, y, tail);
+        if (other.size() < bytes.size()) {
+            bytes = std::move(other);
+            written = erased;
+        }
+    }
+    out += bytes;
+    pen = written;
+}
+
+// A picture that is not known starts from a screen cleared in the colour most
+// blanks have, where the terminal clears in the current background; else every
+// cell is sent.
+void StartFromClearScreen(std::string& out, const Frame& frame)
+{
+    TerminalPicture& picture = frame.picture;
+    std::size_t cellCount = static_cast<std::size_t>(frame.columns) * frame.rows;
+    picture.cells.resize(2 * cellCount);
+    if (!picture.abilities.backgroundErase) {
+        for (std::size_t i = 0; i < cellCount; ++i) frame.MarkFilled(picture.cells.data() + 2 * i, frame.wanted + 2 * i);
+        return;
+    }
+    std::array<int, 256> blanks{};
+    for (std::size_t i = 0; i < cellCount; ++i)
+        if (IsBlank(frame.wanted[2 * i])) ++blanks[frame.wanted[2 * i + 1]];
+    auto most = std::max_element(blanks.begin(), blanks.end());
+    std::uint8_t attribute = *most > 0 ? static_cast<std::uint8_t>(most - blanks.begin()) : frame.wanted[1];
+    AppendColourChange(out, picture.pen, attribute, frame.colours);
+    out += "\x1b[H\x1b[J";
+    picture.pen.row = picture.pen.column = 0;
+    for (std::size_t i = 0; i < cellCount; ++i) {
+        picture.cells[2 * i] = ' ';
+        picture.cells[2 * i + 1] = attribute;
+    }
+}
+
+// Moves the rows top..rows - 1 up (by 1) or down (by -1) one line with what the
+// terminal has: delete or insert a line at the top (DL, IL), or inside a
+// scroll region SU/SD or an index on its edge. False when it has none.
+bool AppendLineScroll(std::string& out, const Frame& frame, int top, int by)
+{
+    const TerminalAbilities& abilities = frame.picture.abilities;
+    TerminalPen& pen = frame.picture.pen;
+    if (abilities.insertDeleteLines) {
+        AppendMove(out, pen, top, 0, frame.rows);
+        out += by > 0 ? "\x1b[M" : "\x1b[L";
+        pen.column = -1; // terminals differ in where the cursor stays on the row
+        return true;
+    }
+    if (!abilities.scrollRegion || !(abilities.scrollByCount || abilities.scrollByIndex)) return false;
+    out += "\x1b[" + std::to_string(top + 1) + ';' + std::to_string(frame.rows) + 'r';
+    pen.row = pen.column = 0; // setting the region homes the cursor
+    if (abilities.scrollByCount) {
+        out += by > 0 ? "\x1b[S" : "\x1b[T";
+    } else if (by > 0) {
+        AppendMove(out, pen, frame.rows - 1, 0, frame.rows);
+        out += '\n';
+    } else {
+        AppendMove(out, pen, top, 0, frame.rows);
+        out += "\x1bM";
+    }
+    out += "\x1b[r"; // the whole screen scrolls again; this homes the cursor too
+    pen.row = pen.column = 0;
+    return true;
 }
 
 // Moving the cursor past the top or bottom of the text moves every row below
-// the status bar by one: the terminal scrolls that region itself (DECSTBM with
-// SU or SD) when that leaves fewer rows to send. The row it brings in blank is
-// marked as differing; resetting the region leaves the cursor at the top left.
-void AppendRegionScroll(TerminalPicture& picture, const std::uint8_t* cells, int columns, int rows, std::string& out)
+// the status bar by one: the terminal moves them itself when that leaves fewer
+// rows to send. The row it brings in is what it filled it with.
+void AppendViewScroll(std::string& out, const Frame& frame)
 {
     constexpr int Top = 1; // row 0 is the status bar
+    int rows = frame.rows;
     if (rows - Top < 3) return;
-    std::size_t rowBytes = 2 * static_cast<std::size_t>(columns);
+    std::size_t rowBytes = frame.RowBytes();
     auto same = [&](int shownRow, int wantedRow) {
-        return std::memcmp(picture.cells.data() + shownRow * rowBytes, cells + wantedRow * rowBytes, rowBytes) == 0;
+        return std::memcmp(frame.Shown(shownRow), frame.Wanted(wantedRow), rowBytes) == 0;
     };
     int unchanged = 0, up = 0, down = 0;
     for (int y = Top; y < rows; ++y) {
@@ -136,51 +226,61 @@ void AppendRegionScroll(TerminalPicture& picture, const std::uint8_t* cells, int
     }
     int by = up > down ? 1 : -1;
     if (std::max(up, down) <= unchanged + 2) return;
-    out += "\x1b[" + std::to_string(Top + 1) + ';' + std::to_string(rows) + 'r';
-    out += by > 0 ? "\x1b[S" : "\x1b[T";
-    out += "\x1b[r"; // the whole screen scrolls again; this puts the cursor home
-    std::uint8_t* region = picture.cells.data() + Top * rowBytes;
+    if (!AppendLineScroll(out, frame, Top, by)) return;
+    std::uint8_t* region = frame.Shown(Top);
     std::size_t regionBytes = (rows - Top) * rowBytes;
-    std::uint8_t* blank;
+    int filledRow = by > 0 ? rows - 1 : Top;
+    if (by > 0) std::memmove(region, region + rowBytes, regionBytes - rowBytes);
+    else std::memmove(region + rowBytes, region, regionBytes - rowBytes);
+    for (int x = 0; x < frame.columns; ++x) frame.MarkFilled(frame.Shown(filledRow, x), frame.Wanted(filledRow, x));
+}
+
+int ChangedCells(const Frame& frame, const std::uint8_t* shownRow, int y)
+{
+    int n = 0;
+    for (int x = 0; x < frame.columns; ++x) n += !frame.LooksSame(shownRow + 2 * x, frame.Wanted(y, x));
+    return n;
+}
+
+// Row y as the terminal shows it after inserting (+1) or deleting (-1) one cell
+// at column x; the cell it fills itself is marked so.
+std::vector<std::uint8_t> Shifted(const Frame& frame, int y, int x, int by)
+{
+    std::vector<std::uint8_t> row(frame.Shown(y), frame.Shown(y) + frame.RowBytes());
+    std::size_t at = 2 * static_cast<std::size_t>(x), filled;
     if (by > 0) {
-        std::memmove(region, region + rowBytes, regionBytes - rowBytes);
-        blank = region + regionBytes - rowBytes;
+        std::copy_backward(row.begin() + at, row.end() - 2, row.end());
+        filled = at;
     } else {
-        std::memmove(region + rowBytes, region, regionBytes - rowBytes);
-        blank = region;
+        std::copy(row.begin() + at + 2, row.end(), row.begin() + at);
+        filled = row.size() - 2;
     }
-    // The terminal fills the new row with blanks in its current colours: send it.
-    const std::uint8_t* wanted = cells + (blank - picture.cells.data());
-    for (std::size_t i = 0; i < rowBytes; ++i) blank[i] = static_cast<std::uint8_t>(wanted[i] ^ 1);
-    picture.cursorRow = picture.cursorColumn = 0;
+    frame.MarkFilled(row.data() + filled, frame.Wanted(y) + filled);
+    return row;
 }
 
 // Typing or deleting inside a line moves the rest of it by one cell: the
 // terminal moves those cells itself (ICH, DCH) when that saves redrawing them.
-void AppendRowShift(TerminalPicture& picture, const std::uint8_t* cells, int columns, int y, std::string& out)
+void AppendRowShift(std::string& out, const Frame& frame, int y)
 {
-    std::size_t rowBytes = 2 * static_cast<std::size_t>(columns);
-    std::uint8_t* shownRow = picture.cells.data() + y * rowBytes;
-    RowCells shown(shownRow, rowBytes), wanted(cells + y * rowBytes, rowBytes);
     int x = 0;
-    while (x < columns && shown[2 * x] == wanted[2 * x] && shown[2 * x + 1] == wanted[2 * x + 1]) ++x;
-    if (x >= columns - 1) return;
-    int plain = ChangedCells(shown, wanted);
+    while (x < frame.columns && !frame.Changed(y, x)) ++x;
+    if (x >= frame.columns - 1) return;
     constexpr int ShiftCost = 3; // cells' worth of bytes that the shift itself costs
-    int best = plain - ShiftCost, bestBy = 0;
+    int best = ChangedCells(frame, frame.Shown(y), y) - ShiftCost, bestBy = 0;
     std::vector<std::uint8_t> bestRow;
     for (int by : {+1, -1}) {
-        std::vector<std::uint8_t> row = Shifted(shown, wanted, x, by);
-        int changed = ChangedCells(RowCells(row.data(), row.size()), wanted);
+        std::vector<std::uint8_t> row = Shifted(frame, y, x, by);
+        int changed = ChangedCells(frame, row.data(), y);
         if (changed >= best) continue;
         best = changed;
         bestBy = by;
         bestRow = std::move(row);
     }
     if (bestBy == 0) return;
-    AppendMove(out, picture, y, x);
+    AppendMove(out, frame.picture.pen, y, x, frame.rows);
     out += bestBy > 0 ? "\x1b[@" : "\x1b[P";
-    std::copy(bestRow.begin(), bestRow.end(), shownRow);
+    std::copy(bestRow.begin(), bestRow.end(), frame.Shown(y));
 }
 
 } // namespace
@@ -188,86 +288,48 @@ void AppendRowShift(TerminalPicture& picture, const std::uint8_t* cells, int col
 void ForgetPicture(TerminalPicture& picture)
 {
     picture.cells.clear();
-    picture.attribute = -1;
+    picture.pen = {};
     picture.lookKnown = false;
-    picture.cursorRow = picture.cursorColumn = -1;
 }
 
-std::string SgrForAttribute(std::uint8_t attribute, TerminalColours colours)
+std::vector<std::uint8_t> CellsOnTerminal(const std::uint8_t* cells, int columns, int rows, int terminalColumns,
+                                          int terminalRows)
 {
-    std::string out = "\x1b[0";
-    if (colours.blinking && (attribute & 0x80)) out += ";5";
-    AppendColour(out, attribute & 0x0F, false, colours);
-    AppendColour(out, colours.blinking ? attribute >> 4 & 7 : attribute >> 4, true, colours);
-    return out + 'm';
+    std::vector<std::uint8_t> out(2 * static_cast<std::size_t>(terminalColumns) * terminalRows);
+    for (int y = 0; y < terminalRows; ++y) {
+        const std::uint8_t* row = cells + 2 * static_cast<std::size_t>(std::min(y, rows - 1)) * columns;
+        std::uint8_t edge = row[2 * columns - 1];
+        for (int x = 0; x < terminalColumns; ++x) {
+            std::uint8_t* cell = out.data() + 2 * (static_cast<std::size_t>(y) * terminalColumns + x);
+            bool inside = y < rows && x < columns;
+            cell[0] = inside ? row[2 * x] : ' ';
+            cell[1] = inside ? row[2 * x + 1] : edge;
+        }
+    }
+    return out;
 }
 
 void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int columns, int rows,
-                      TerminalColours colours, std::string& out, int cursorRow, int cursorColumn)
+                      TerminalColours colours, std::string& out, int cursorRow)
 {
     std::size_t bytes = static_cast<std::size_t>(columns) * rows * 2;
-    bool full = picture.columns != columns || picture.rows != rows || picture.cells.size() != bytes;
-    auto changed = [&](std::size_t cell) {
-        return full || picture.cells[2 * cell] != cells[2 * cell] || picture.cells[2 * cell + 1] != cells[2 * cell + 1];
-    };
-    // Most frames change a row or two: rows equal as a whole are passed over.
-    std::size_t rowBytes = 2 * static_cast<std::size_t>(columns);
-    auto rowChanged = [&](int y) {
-        return full || std::memcmp(picture.cells.data() + y * rowBytes, cells + y * rowBytes, rowBytes) != 0;
-    };
-    if (!full) {
-        AppendRegionScroll(picture, cells, columns, rows, out);
-        for (int y = 0; y < rows; ++y)
-            if (rowChanged(y)) AppendRowShift(picture, cells, columns, y, out);
-    }
-    std::vector<Run> runs;
-    for (int y = 0; y < rows; ++y) {
-        if (!rowChanged(y)) continue;
-        std::size_t rowStart = static_cast<std::size_t>(y) * columns;
-        for (int x = 0; x < columns;) {
-            if (!changed(rowStart + x)) {
-                ++x;
-                continue;
-            }
-            Run run{y, x, x};
-            for (int next = x; next < columns && next - run.to < GapToBridge; ++next)
-                if (changed(rowStart + next)) run.to = next + 1;
-            runs.push_back(run);
-            x = run.to;
-        }
-    }
-    auto draw = [&](const Run& run) {
-        AppendMove(out, picture, run.row, run.from);
-        for (int x = run.from; x < run.to; ++x) {
-            std::size_t cell = static_cast<std::size_t>(run.row) * columns + x;
-            std::uint8_t attribute = cells[2 * cell + 1];
-            AppendColourChange(out, picture.attribute, attribute, colours);
-            picture.attribute = attribute;
-            out += Cp437Utf8(cells[2 * cell]);
-        }
-        // After the last column the terminal waits to wrap: where it is is unclear.
-        picture.cursorColumn = run.to < columns ? run.to : -1;
-    };
-    // The run that ends where the cursor goes is drawn first; the terminal saves
-    // its cursor and colours there (DECSC), draws the rest and comes back
-    // (DECRC), so typing costs no cursor move and no colour switch back.
-    auto atCursor = std::find_if(runs.begin(), runs.end(),
-                                 [&](const Run& r) { return r.row == cursorRow && r.to == cursorColumn; });
-    if (atCursor != runs.end() && runs.size() > 1) {
-        draw(*atCursor);
-        TerminalPicture saved = picture;
-        out += "\x1b" "7";
-        for (auto run = runs.begin(); run != runs.end(); ++run)
-            if (run != atCursor) draw(*run);
-        out += "\x1b" "8";
-        picture.attribute = saved.attribute;
-        picture.cursorRow = saved.cursorRow;
-        picture.cursorColumn = saved.cursorColumn;
-    } else {
-        for (const Run& run : runs) draw(run);
-    }
+    Frame frame{picture, cells, columns, rows, colours};
+    bool known = picture.columns == columns && picture.rows == rows && picture.cells.size() == bytes;
     picture.columns = columns;
     picture.rows = rows;
+    if (!known) {
+        StartFromClearScreen(out, frame);
+    } else {
+        AppendViewScroll(out, frame);
+        if (picture.abilities.shiftCharacters)
+            for (int y = 0; y < rows; ++y)
+                if (frame.RowChanged(y)) AppendRowShift(out, frame, y);
+    }
+    // The cursor's row goes last, so after typing the drawing ends where the
+    // cursor stands.
+    for (int y = 0; y < rows; ++y)
+        if (y != cursorRow && frame.RowChanged(y)) AppendRowUpdate(out, frame, y);
+    if (cursorRow >= 0 && cursorRow < rows && frame.RowChanged(cursorRow)) AppendRowUpdate(out, frame, cursorRow);
     picture.cells.assign(cells, cells + bytes);
 }
 
@@ -290,7 +352,7 @@ void AppendCursorUpdate(TerminalPicture& picture, CursorLook look, int row, int 
     if (look == CursorLook::Hidden) {
         if (!picture.lookKnown || picture.cursorLook != CursorLook::Hidden) out += "\x1b[?25l";
     } else {
-        AppendMove(out, picture, row, column);
+        AppendMove(out, picture.pen, row, column, picture.rows);
         if (!picture.lookKnown || picture.cursorLook != look) {
             if (look == CursorLook::TerminalOwn) out += OwnCursorShapeSequence(ownShape);
             else out += look == CursorLook::Block ? "\x1b[2 q" : "\x1b[4 q";

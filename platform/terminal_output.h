@@ -1,8 +1,10 @@
 // Builds the bytes that make a terminal show the emulated colour text screen:
-// only the cells that changed since the last frame, each run placed with the
-// shortest cursor move from where the terminal's cursor stands, colours as SGR
-// (only the colour that changes) and characters as the UTF-8 of their code page
-// 437 glyphs; then the cursor. Pure: the caller writes the bytes.
+// only the cells that look different from the last frame, each run placed with
+// the shortest cursor move from where the terminal's cursor stands, colours as
+// SGR (only the colour that changes) and characters as the UTF-8 of their code
+// page 437 glyphs; then the cursor. What the terminal can do beyond that (erase
+// in the current background, shift cells and lines, scroll) is used where it
+// saves bytes and the terminal has it. Pure: the caller writes the bytes.
 #pragma once
 
 #include <cstdint>
@@ -19,16 +21,36 @@ struct TerminalColours {
     bool blinking = false;   // attribute bit 7 blinks instead of brightening the background
 };
 
+// What the terminal does beyond placing the cursor and writing characters, as
+// its terminfo entry says; each is sent as its ECMA-48 sequence. The defaults
+// are xterm's.
+struct TerminalAbilities {
+    bool backgroundErase = true; // bce: erased cells (EL, ECH, ED, IL, DL) take the current background
+    bool eraseCharacters = true; // ech: CSI n X
+    bool shiftCharacters = true; // ich/ich1 and dch/dch1: CSI @, CSI P
+    bool insertDeleteLines = true; // il1 and dl1: CSI L, CSI M
+    bool scrollRegion = true;    // csr: CSI top;bottom r
+    bool scrollByCount = true;   // indn and rin: CSI S, CSI T inside the region
+    bool scrollByIndex = true;   // ind and ri: LF on the region's bottom row, ESC M on its top row
+    bool lateWrap = true;        // xenl: writing the last column leaves the cursor on its row
+};
+
 enum class CursorLook : std::uint8_t { Hidden, TerminalOwn, Block, Underline };
+
+// Where the terminal's cursor stands and the colours it writes with.
+struct TerminalPen {
+    int attribute = -1;         // the colours last selected, -1 unknown
+    int row = -1, column = -1;  // 0-based; -1 unknown
+};
 
 // What the terminal shows, as far as the face knows.
 struct TerminalPicture {
+    TerminalAbilities abilities; // set once; kept by ForgetPicture
     int columns = 0, rows = 0;
     std::vector<std::uint8_t> cells; // character/attribute pairs; empty: unknown
-    int attribute = -1;              // the colours last selected, -1 unknown
+    TerminalPen pen;
     bool lookKnown = false;          // cursorLook is what the terminal shows
     CursorLook cursorLook = CursorLook::TerminalOwn;
-    int cursorRow = -1, cursorColumn = -1; // where the terminal's cursor stands; -1 unknown
 };
 
 // The next update repaints everything and sets the cursor again.
@@ -39,11 +61,19 @@ void ForgetPicture(TerminalPicture& picture);
 // and 100-107 (never bold for brightness).
 std::string SgrForAttribute(std::uint8_t attribute, TerminalColours colours);
 
+// The BIOS screen (columns x rows cells) laid on a terminal of another size:
+// the cells the BIOS screen does not reach are blanks in the colour of the last
+// cell of their row, and below the last row in the colour of its last cell, so
+// a terminal larger than the emulated screen shows no stripe in its own colours.
+std::vector<std::uint8_t> CellsOnTerminal(const std::uint8_t* cells, int columns, int rows, int terminalColumns,
+                                          int terminalRows);
+
 // Appends what turns the picture into the given cells (columns x rows) and
 // records them. Every cell's character goes through the CP437 glyph table. The
-// cursor's coming place, when given, lets the drawing end there.
+// cursor's coming row, when given, is drawn last, so that after typing the
+// drawing ends where the cursor goes.
 void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int columns, int rows,
-                      TerminalColours colours, std::string& out, int cursorRow = -1, int cursorColumn = -1);
+                      TerminalColours colours, std::string& out, int cursorRow = -1);
 
 // The look for a BIOS cursor shape: start line bit 5 set or start below end:
 // hidden; the face's start-up shape: the terminal's own; start line 0: block;

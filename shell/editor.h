@@ -4,6 +4,7 @@
 
 #include "text/line_handle.h"
 #include "text/short_string.h"
+#include "text/text_file.h"
 #include "text/undo_history.h"
 
 #include <array>
@@ -48,6 +49,10 @@ struct EditWindow {
     std::int16_t anchorColumn; // column where the selection began
     ScreenConfig* config;     // always the Editor's screenConfig
     std::uint16_t loadError;  // DOS code of the failed load of fileName, 0 when it loaded
+    TextLoadNotes loadNotice; // what the load changed, until the load notice has shown it (then all 0)
+    // The load cut lines and no save has written the text since: the next save
+    // under fileName asks first, as it loses the lines' ends in that file.
+    bool cutLinesUnsaved;
     UndoHistory history;      // the steps undo can take back, and those redo can apply again
 };
 

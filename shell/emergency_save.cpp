@@ -37,25 +37,19 @@ std::string CopyName(std::string_view directory, std::string_view base, int numb
     return name;
 }
 
-// Writes the list under the first free copy name in directory; false when the
-// directory takes none of them.
-bool SaveCopyIn(std::string_view directory, std::string_view base, LineHandle first)
+// Writes the window's text under the first free copy name in directory, with
+// the permission bits of its file; false when the directory takes none of them.
+bool SaveCopyIn(std::string_view directory, std::string_view base, const EditWindow& window)
 {
     for (int number = 0; number <= MaxNumberedCopies; ++number) {
         const std::string name = CopyName(directory, base, number);
         if (name.empty()) return false;
         if (NameTaken(name)) continue;
         std::uint16_t error = 0;
-        SaveTextFile(name, first, error);
+        SaveTextCopy(name, window.fileName.View(), window.firstLine, error);
         return error == 0;
     }
     return false;
-}
-
-std::string DirectoryOf(std::string_view path)
-{
-    std::size_t separator = path.find_last_of(":\\/");
-    return separator == std::string_view::npos ? std::string() : std::string(path.substr(0, separator + 1));
 }
 
 std::string HomeDirectory()
@@ -67,13 +61,14 @@ std::string HomeDirectory()
 
 void SaveWindowCopy(const EditWindow& window)
 {
-    const String255 title = BaseNameOf(window.fileName);
-    const std::string_view base = title.Empty() ? std::string_view("NONAME.TXT") : title.View();
-    const std::string directory = DirectoryOf(window.fileName);
-    if (SaveCopyIn(directory, base, window.firstLine)) return;
-    if (!directory.empty() && SaveCopyIn("", base, window.firstLine)) return;
+    // The copy goes beside the file as the host sees it: a ':' is part of a name.
+    const std::string_view name = window.fileName.View();
+    const std::string directory(name.substr(0, DosDirectoryPartLength(name)));
+    const std::string_view base = name.size() > directory.size() ? name.substr(directory.size()) : "NONAME.TXT";
+    if (SaveCopyIn(directory, base, window)) return;
+    if (!directory.empty() && SaveCopyIn("", base, window)) return;
     const std::string home = HomeDirectory();
-    if (!home.empty()) SaveCopyIn(home, base, window.firstLine);
+    if (!home.empty()) SaveCopyIn(home, base, window);
 }
 
 } // namespace

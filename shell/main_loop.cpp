@@ -8,6 +8,7 @@
 #include "shell/key_bindings.h"
 #include "text/error_box.h"
 #include "text/line_store.h"
+#include "text/load_notice.h"
 
 #include <algorithm>
 
@@ -22,9 +23,12 @@ RedrawLevel ReadAndDispatch(Editor& editor)
     KeyEvent event{};
     ReadKeyEvent(event);
     bool resized = FollowScreenSize(editor);
+    const ScreenConfig before = editor.screenConfig;
     RedrawLevel level = DispatchKey(editor, event);
-    // A command that waits for keys itself (Alt+F5, a prompt) may have seen a resize.
-    resized = FollowScreenSize(editor) || resized;
+    // A command that waits for keys itself (Alt+F5, a dialog) may have seen a
+    // resize, and a dialog may have taken it over already.
+    resized = FollowScreenSize(editor) || resized || before.width != editor.screenConfig.width ||
+              before.height != editor.screenConfig.height;
     return resized && level != Quit ? std::max(level, FullScreen) : level;
 }
 
@@ -64,9 +68,11 @@ RedrawLevel DispatchKey(Editor& editor, KeyEvent& event)
         ShowErrorBox(editor, static_cast<std::int16_t>(error));
         level = FullScreen;
     }
-    level = NormaliseView(editor, level);
-    if (editor.currentWindow->scrollColumn != scrollBefore) level = FullScreen;
-    return level;
+    // A Quit stays a Quit: the view may have scrolled while the command waited
+    // in a dialog (the screen changed size), but nothing is drawn any more.
+    RedrawLevel normalised = NormaliseView(editor, level);
+    if (editor.currentWindow->scrollColumn != scrollBefore) normalised = FullScreen;
+    return level == Quit ? Quit : normalised;
 }
 
 RedrawLevel NormaliseView(Editor& editor, RedrawLevel level)
@@ -93,20 +99,30 @@ RedrawLevel NormaliseView(Editor& editor, RedrawLevel level)
 bool FollowScreenSize(Editor& editor)
 {
     ScreenConfig& c = editor.screenConfig;
-    if (ScreenColumns() == c.width && ScreenRows() == c.height) return false;
+    if (ScreenColumns() == c.width && ScreenRows() == c.height && ShadowFitsScreen()) return false;
     ResizeScreen();
     c.width = static_cast<std::int16_t>(ScreenColumns());
     c.height = static_cast<std::int16_t>(ScreenRows());
     // Every window keeps its cursor inside the new text area.
     std::int16_t bottomRow = static_cast<std::int16_t>(std::max(c.height - 2, 0));
     for (EditWindow* w = editor.windowList; w; w = w->next) w->cursorRow = std::min(w->cursorRow, bottomRow);
-    NormaliseView(editor, FullScreen);
+    if (editor.currentWindow) NormaliseView(editor, FullScreen);
     return true;
+}
+
+void RepaintEditorScreen(Editor& editor)
+{
+    FollowScreenSize(editor);
+    if (!editor.currentWindow) return;
+    DrawTextArea(editor);
+    DrawCursorRow(editor);
+    DrawStatusBar(editor);
 }
 
 void RunMainLoop(Editor& editor)
 {
     SaveUserScreen();
+    ShowPendingLoadNotices(editor); // over the windows' text, now that the DOS screen is kept
     RedrawLevel level = FullScreen;
     while (level != Quit) {
         Redraw(editor, level);

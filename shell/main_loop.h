@@ -15,6 +15,10 @@ RedrawLevel NormaliseView(Editor& editor, RedrawLevel level);
 // Takes over a change of the BIOS screen size (a resized terminal); true when
 // the size changed.
 bool FollowScreenSize(Editor& editor);
+// Takes over a new screen size and draws the editor's own picture (text area,
+// cursor row, status bar) into the ShadowScreen without showing it: what lies
+// under a dialog that waits while the terminal changes size.
+void RepaintEditorScreen(Editor& editor);
 // Runs until a command returns Quit; the DOS screen is saved at the start and
 // given back at the end.
 void RunMainLoop(Editor& editor);

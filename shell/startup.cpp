@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "console/text_screen.h"
+#include "dialogs/dialog_wait.h"
 #include "display/syntax_languages.h"
 #include "editing/undo.h"
 #include "help/help_topics.h"
@@ -12,7 +13,6 @@
 #include "shell/main_loop.h"
 #include "text/edit_windows.h"
 #include "text/error_box.h"
-#include "text/load_notice.h"
 #include "text/line_store.h"
 #include "text/string_utils.h"
 
@@ -49,10 +49,9 @@ void OpenNamedFiles()
         startup.parameterText = DosParameter(startup.parameterIndex);
         if (IsOptionWord(startup.parameterText)) continue;
         std::uint16_t error = 0;
-        OpenFileWindow(editor, startup.parameterText, error);
+        OpenFileWindow(editor, DosParameter(startup.parameterIndex), error); // whole: a name too long is refused
         startup.lastOpenError = static_cast<std::int16_t>(error);
         if (error != 0 && editor.currentWindow) ShowErrorBox(editor, startup.lastOpenError);
-        ShowLoadNotice(editor);
     }
 }
 
@@ -67,6 +66,8 @@ void ClearGlobalState()
     SetMemoryKind(0);
     LineStoreTakeError(); // drops a pending line store error
     ClearHelpTopics();
+    SetScreenPainter(nullptr);
+    ForgetStatusRowText();
 }
 
 // A word that starts with '/' and holds another '/' before any '=' is an
@@ -113,6 +114,8 @@ bool StartUpEditor()
     InitEditor(editor);
     // A hang-up or a termination request keeps the unsaved work in copies.
     SetTerminationHook([] { SaveWorkInEmergency(editor); });
+    // A dialog open when the terminal changes size has the editor drawn anew under it.
+    SetScreenPainter([] { RepaintEditorScreen(editor); });
     startup.parameterCount = static_cast<std::int16_t>(DosParameterCount());
     EchoOptionWords();
     OpenNamedFiles();

@@ -60,6 +60,7 @@ TEST_F(TerminalPasteTest, ReplacesTheSelectionAndCutsLongLines)
     EditWindow& w = OpenWindow({"abcdef", "xyz"});
     Select(1, 2, 2, 2);
     Paste(std::string(300, 'p') + "\r" + "q");
+    ScriptType(SpaceKey); // dismisses the notice of the cut line
     RunCommand(CmdPasteText);
     EXPECT_EQ(Lines(w), (std::vector<std::string>{"a" + std::string(254, 'p'), "qyz"}));
     EXPECT_FALSE(w.selecting);

@@ -117,3 +117,25 @@ TEST(InputLine, TerminalPasteIsTypedIntoTheField)
     EXPECT_EQ(InputLine(1, 0, 0x70, text, 32, 12), KeyEnter);
     EXPECT_EQ(text.View(), "~/dir/name.t") << "control characters left out, cut at maxLength";
 }
+
+TEST(InputLine, KeysArrivingTogetherWhileItWaitsAllReachTheField)
+{
+    struct BurstCase {
+        const char* name;
+        std::vector<std::uint16_t> burst; // arrive in one wait, then Enter
+        std::string expected;
+    };
+    const BurstCase cases[] = {
+        {"a whole word", {Letter('n'), Letter('e'), Letter('w'), Letter('.'), Letter('c')}, "new.c"},
+        {"with corrections", {Letter('a'), Letter('x'), KeyBackspace, Letter('b')}, "ab"},
+        {"ending the input too", {Letter('o'), Letter('k'), KeyEnter}, "ok"},
+    };
+    for (const BurstCase& c : cases) {
+        StartScreen();
+        ScriptTypeTogether(c.burst);
+        ScriptType(KeyEnter);
+        String255 text;
+        EXPECT_EQ(InputLine(0, 0, 0x70, text, 32, 255), KeyEnter) << c.name;
+        EXPECT_EQ(std::string(text.View()), c.expected) << c.name;
+    }
+}

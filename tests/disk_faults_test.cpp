@@ -65,7 +65,7 @@ std::vector<FaultCase> FaultCases()
         std::uint16_t code;
     };
     const Fault faults[] = {
-        {"Create5", DosCall::Create, 1, 5},
+        {"Create4", DosCall::Create, 1, 4}, // a refusing directory (5) has the file written in place
         {"Write101", DosCall::Write, 1, 101}, // the first block of the temporary
         {"Close101", DosCall::Close, StartUpCloses + 1, 101},
     };

@@ -58,8 +58,9 @@ protected:
         CommitLineBuffer(editor);
         EXPECT_TRUE(window.modified);
     }
-    // The next file save fails with code before anything is written.
-    void FailNextSave(std::uint16_t code) { ScriptFailDosCall(DosCall::Create, 1, code); }
+    // The next file save fails with code before anything is written: the file
+    // refuses to be opened for writing.
+    void FailNextSave(std::uint16_t code) { ScriptFailDosCall(DosCall::Open, 1, code); }
 
     static std::uint8_t LanguageOfName(std::string_view name) { return LanguageForExtension(ExtensionOf(name)); }
 

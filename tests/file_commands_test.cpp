@@ -248,8 +248,8 @@ TEST_F(FileCommands, AnUnreadFileIsNeverOverwrittenByItsWindow)
     ScriptType(KeyY);
     ScriptType(KeyEnter);
     EXPECT_EQ(CmdQuit(editor, Esc), FullScreen);
-    TypeBackspaces(5); // Save As under the same name, in other letter case
-    TypeText("A.TXT");
+    TypeBackspaces(5); // Save As under another name of the same file
+    TypeText("./a.txt");
     ScriptType(KeyEnter);
     ScriptType(KeyEnter); // dismisses the error box
     CmdSaveAs(editor, ShiftF2);
@@ -276,4 +276,16 @@ TEST_F(FileCommands, AMissingFileMayBeCreated)
     CmdSave(editor, F2);
     EXPECT_EQ(dir.Read("a.txt"), "new");
     EXPECT_FALSE(a.modified);
+}
+
+TEST_F(FileCommands, SaveAsKeepsANameThatArrivesAllAtOnce)
+{
+    EditWindow& a = Open("a.txt", "one\n");
+    Change(a, "ONE");
+    const std::uint16_t b = 0x3062, dot = 0x342E, c = 0x2E63, back = 0x0E08;
+    // A fast link delivers the whole answer in one go, a Tab in its middle.
+    ScriptTypeTogether({back, back, back, back, back, b, dot, KeyTab, c, KeyEnter});
+    EXPECT_EQ(CmdSaveAs(editor, ShiftF2), CurrentLine);
+    EXPECT_EQ(dir.Read("b.c"), "ONE\r\n");
+    EXPECT_EQ(a.title.View(), "b.c");
 }

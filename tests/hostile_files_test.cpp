@@ -78,7 +78,8 @@ TEST_F(HostileFile, ATenMegabyteLineOpensAsItsFirst255Characters)
     std::string line(10'000'000, 'q');
     for (std::size_t i = 0; i < line.size(); i += 97) line[i] = 'w';
     dir.Write("long.txt", line + "\r\nnext");
-    Type({AnyKey, Ins, Char('A'), F2}); // a full line takes a character in overwrite mode only
+    // A full line takes a character in overwrite mode only; the save asks, as the load cut the line.
+    Type({AnyKey, Ins, Char('A'), F2, {0x1579}});
     RunEditor({dir.Path("long.txt")});
     EXPECT_EQ(Window().lineCount, 2);
     EXPECT_EQ(dir.Read("long.txt"), "A" + line.substr(1, 254) + "\r\nnext");

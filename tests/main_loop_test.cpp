@@ -93,6 +93,28 @@ TEST_F(MainLoop, StatusBarShowsTitlePositionCountAndFlags)
     EXPECT_EQ(ScriptRowText(0).substr(65), "  1   2/340  O ");
 }
 
+TEST_F(MainLoop, StatusBarInfoStandsInTheLastColumnsAtAnyWidth)
+{
+    const std::string name = File("t.txt", "one\ntwo\nthree"), info = "  1 1/3  I ";
+    const struct {
+        int width;
+        std::string expected; // the whole bar; empty: the title, blanks, then the info flush right
+    } cases[] = {
+        {10, " t.txt  1 "}, {17, " t.txt  1 1/3  I "}, {18, " t.txt   1 1/3  I "}, {80, ""}, {255, ""},
+        {256, ""}, {257, ""}, {266, ""}, {300, ""}, {1000, ""},
+    };
+    for (const auto& c : cases) {
+        ScriptStart(c.width, 5);
+        RunEditor({name});
+        const std::string row = ScriptRowText(0);
+        const std::string expected =
+            !c.expected.empty() ? c.expected
+                                : " t.txt" + std::string(static_cast<std::size_t>(c.width) - 6 - info.size(), ' ') + info;
+        EXPECT_EQ(row, expected) << c.width;
+        EXPECT_EQ(ScriptAttributeAt(c.width - 1, 0), 0x70) << c.width;
+    }
+}
+
 TEST_F(MainLoop, TextRowsBelowTheEndAreBlankInTheTextColour)
 {
     RunEditor({File("t.txt", "one\ntwo\nthree")});

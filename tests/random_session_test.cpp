@@ -384,21 +384,6 @@ std::string RandomFile(std::mt19937& random, int lines)
     return bytes;
 }
 
-// Works in a directory for as long as it lives.
-class InDirectory {
-public:
-    explicit InDirectory(const std::string& path) : home(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(path);
-    }
-    ~InDirectory() { std::filesystem::current_path(home); }
-    InDirectory(const InDirectory&) = delete;
-    InDirectory& operator=(const InDirectory&) = delete;
-
-private:
-    std::filesystem::path home;
-};
-
 struct ScreenSize {
     int columns, rows;
 };

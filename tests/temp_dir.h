@@ -40,3 +40,18 @@ public:
 private:
     std::string root_;
 };
+
+// Works in a directory for as long as it lives.
+class InDirectory {
+public:
+    explicit InDirectory(const std::string& path) : home(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(path);
+    }
+    ~InDirectory() { std::filesystem::current_path(home); }
+    InDirectory(const InDirectory&) = delete;
+    InDirectory& operator=(const InDirectory&) = delete;
+
+private:
+    std::filesystem::path home;
+};

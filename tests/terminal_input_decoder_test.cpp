@@ -35,6 +35,18 @@ std::string Show(const std::vector<Keystroke>& keys)
     return text;
 }
 
+std::string Printable(std::string_view bytes)
+{
+    std::string text;
+    char buffer[8];
+    for (char c : bytes) {
+        auto b = static_cast<unsigned char>(c);
+        std::snprintf(buffer, sizeof buffer, b < 0x20 || b >= 0x7F ? "<%02X>" : "%c", b);
+        text += buffer;
+    }
+    return text;
+}
+
 std::vector<Keystroke> Decode(TerminalInputDecoder& decoder, const std::vector<std::string>& reads, bool timeout,
                               std::vector<TerminalEvent>* all = nullptr)
 {
@@ -58,16 +70,35 @@ const std::vector<DecoderCase> Cases = {
     {"Enter Tab Backspace", {"\r\t\x7f"}, {{0x1C0D, 0}, {0x0F09, 0}, {0x0E08, 0}}},
     {"Ctrl+letters incl. Ctrl+C Ctrl+Z Ctrl+S Ctrl+Q", {"\x01\x03\x1a\x13\x11"},
      {{0x1E01, C}, {0x2E03, C}, {0x2C1A, C}, {0x1F13, C}, {0x1011, C}}},
-    {"Ctrl+H, Ctrl+J, Ctrl+\\, Ctrl+], Ctrl+6, Ctrl+-, Ctrl+2", {"\x08\x0a\x1c\x1d\x1e\x1f", std::string(1, '\0')},
-     {{0x2308, C}, {0x240A, C}, {0x2B1C, C}, {0x1B1D, C}, {0x071E, C}, {0x0C1F, C}, {0x0300, C}}},
+    {"Ctrl+J, Ctrl+\\, Ctrl+], Ctrl+6, Ctrl+-, Ctrl+2", {"\x0a\x1c\x1d\x1e\x1f", std::string(1, '\0')},
+     {{0x240A, C}, {0x2B1C, C}, {0x1B1D, C}, {0x071E, C}, {0x0C1F, C}, {0x0300, C}}},
+    {"Backspace as 08h or 7Fh; Ctrl+H only from kitty and modifyOtherKeys", {"\x08\x7f\x1b[104;5u\x1b[27;5;104~"},
+     {{0x0E08, 0}, {0x0E08, 0}, {0x2308, C}, {0x2308, C}}},
     {"UTF-8 text in CP437, unknown dropped", {"é│€ñ"}, {{0x0082, 0}, {0x00B3, 0}, {0x00A4, 0}}},
     {"UTF-8 split across reads", {"\xc3", "\xa9", "\xe2\x94", "\x82"}, {{0x0082, 0}, {0x00B3, 0}}},
     {"xterm 8-bit Alt C1 controls dropped", {"\xc2\x9b\xc2\x89x"}, {{0x2D78, 0}}},
+    {"lone E9h dropped, no Esc", {"\xe9"}, {}, true},
+    {"E9h, then a key", {"\xe9" "a"}, {{0x1E61, 0}}},
+    {"E9h, then a key in the next read", {"\xe9", "a"}, {{0x1E61, 0}}},
+    {"lone C3h, then Enter", {"\xc3", "\r"}, {{0x1C0D, 0}}},
+    {"truncated UTF-8 dropped", {"\xe2\x94"}, {}, true},
+    {"stray continuation and invalid bytes", {"\x80\xbf\xff" "b"}, {{0x3062, 0}}},
+    {"Alt with a stray byte, then a key", {"\x1b\xe9" "a"}, {{0x1E61, 0}}},
     // Esc and Alt.
     {"lone Esc after the timeout", {"\x1b"}, {{0x011B, 0}}, true},
     {"Esc Esc", {"\x1b\x1b"}, {{0x011B, 0}, {0x011B, 0}}, true},
     {"metaSendsEscape Alt+x, Alt+X, Alt+1", {"\x1bx\x1bX\x1b" "1"}, {{0x2D00, A}, {0x2D00, A | S}, {0x7800, A}}},
-    {"Alt+Ctrl+A, Alt+Backspace dropped", {"\x1b\x01\x1b\x7f"}, {{0x1E00, A | C}}},
+    {"Alt+Ctrl+A", {"\x1b\x01"}, {{0x1E00, A | C}}},
+    {"Alt+Backspace from xterm, rxvt and st, kitty, and as ESC 08h",
+     {"\x1b[27;3;127~\x1b\x7f\x1b[127;3u\x1b\x08"}, {{0x0E00, A}, {0x0E00, A}, {0x0E00, A}, {0x0E00, A}}},
+    {"ESC before a key's sequence: Alt+F5, Alt+F6, Alt+F2, Alt+F3",
+     {"\x1b\x1b[15~\x1b\x1b[17~\x1b\x1b[12~\x1b\x1b[13~\x1b\x1bOQ"},
+     {{0x6C00, A}, {0x6D00, A}, {0x6900, A}, {0x6A00, A}, {0x6900, A}}},
+    {"ESC before Alt+F5 cut after the ESCs", {"\x1b\x1b", "[15~"}, {{0x6C00, A}}},
+    {"ESC before arrows: Alt+arrows have no word", {"\x1b\x1b[A\x1b\x1bOD\x1b\x1b[7$"}, {}},
+    {"Esc, then Alt+x", {"\x1b\x1bx"}, {{0x011B, 0}, {0x2D00, A}}},
+    {"Linux console Shift+Tab", {"\x1b\t"}, {{0x0F00, S}}},
+    {"Alt+P with keys typed ahead reads as a string until the Enter", {"\x1bPab\r"}, {{0x1C0D, 0}}},
     {"Alt+O told from SS3 by the timeout", {"\x1bO"}, {{0x1800, A | S}}, true},
     {"Alt+[ dropped", {"\x1b["}, {}, true},
     // xterm default cursor and function keys.
@@ -84,6 +115,21 @@ const std::vector<DecoderCase> Cases = {
     {"Ctrl+Shift with cursor keys", {"\x1b[1;6D\x1b[1;6C\x1b[1;6H"}, {{0x7300, C | S}, {0x7400, C | S}, {0x7700, C | S}}},
     {"Ctrl+Up, Alt+Left, Ctrl+Ins have no word", {"\x1b[1;5A\x1b[1;3D\x1b[2;5~"}, {}},
     {"rxvt Shift and Ctrl arrows", {"\x1b[a\x1bOd"}, {{0x4838, S}, {0x7300, C}}},
+    {"rxvt Shift and Ctrl with Home, End", {"\x1b[7$\x1b[8$\x1b[7^\x1b[8^"},
+     {{0x4737, S}, {0x4F31, S}, {0x7700, C}, {0x7500, C}}},
+    {"rxvt Shift with Ins, Del, PgUp, PgDn", {"\x1b[2$\x1b[3$\x1b[5$\x1b[6$"},
+     {{0x5230, S}, {0x532E, S}, {0x4939, S}, {0x5133, S}}},
+    {"rxvt Ctrl+Shift forms", {"\x1b[7@\x1b[8@\x1b[5@"}, {{0x7700, C | S}, {0x7500, C | S}, {0x8400, C | S}}},
+    {"rxvt Shift+Home leaves the next key alone", {"\x1b[7$", "x"}, {{0x4737, S}, {0x2D78, 0}}},
+    {"st editing keys", {"\x1b[P\x1b[4h\x1b[H\x1b[J\x1b[K\x1b[2J\x1b[2K"},
+     {{0x5300, 0}, {0x5200, 0}, {0x4700, 0}, {0x7500, C}, {0x4F31, S}, {0x4737, S}, {0x532E, S}}},
+    {"st Ctrl+Ins, Ctrl+Del have no word", {"\x1b[L", "\x1b[M"}, {}},
+    {"application keypad with Num Lock off: cursor keys",
+     {"\x1bOw\x1bOq\x1bOx\x1bOy\x1bOp\x1bOn\x1bOr\x1bOs\x1bOt\x1bOv\x1bOM"},
+     {{0x4700, 0}, {0x4F00, 0}, {0x4800, 0}, {0x4900, 0}, {0x5200, 0}, {0x5300, 0}, {0x5000, 0}, {0x5100, 0},
+      {0x4B00, 0}, {0x4D00, 0}, {0x1C0D, 0}}},
+    {"application keypad operators", {"\x1bOj\x1bOk\x1bOm\x1bOo\x1bOu"},
+     {{0x372A, 0}, {0x4E2B, 0}, {0x4A2D, 0}, {0x352F, 0}}},
     {"F1..F4 SS3 and F5..F10", {"\x1bOP\x1bOQ\x1bOR\x1bOS\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~"},
      {{0x3B00, 0}, {0x3C00, 0}, {0x3D00, 0}, {0x3E00, 0}, {0x3F00, 0}, {0x4000, 0}, {0x4100, 0}, {0x4200, 0},
       {0x4300, 0}, {0x4400, 0}}},
@@ -101,7 +147,7 @@ const std::vector<DecoderCase> Cases = {
     {"kitty Ctrl+Alt+a, Ctrl+Shift+F", {"\x1b[97;7u\x1b[102;6u"}, {{0x1E00, A | C}, {0x2106, C | S}}},
     {"kitty Shift+Tab, Ctrl+Backspace, Ctrl+Enter, Ctrl+i", {"\x1b[9;2u\x1b[127;5u\x1b[13;5u\x1b[105;5u"},
      {{0x0F00, S}, {0x0E7F, C}, {0x1C0A, C}, {0x1709, C}}},
-    {"kitty F1 F3 without 1;", {"\x1b[P\x1b[R\x1b[13~"}, {{0x3B00, 0}, {0x3D00, 0}, {0x3D00, 0}}},
+    {"kitty F1 F3 without 1;", {"\x1b[?1u\x1b[P\x1b[R\x1b[13~"}, {{0x3B00, 0}, {0x3D00, 0}, {0x3D00, 0}}},
     {"kitty Shift+PgUp/PgDn", {"\x1b[5;2~\x1b[6;2~"}, {{0x4939, S}, {0x5133, S}}},
     {"kitty keypad keys", {"\x1b[57423u\x1b[57421;2u\x1b[57414u\x1b[57406u\x1b[57412u"},
      {{0x4700, 0}, {0x4939, S}, {0x1C0D, 0}, {0x4737, 0}, {0x4A2D, 0}}},
@@ -155,7 +201,7 @@ TEST(TerminalInputDecoder, LoneEscWaitsOnlyShortly)
 TEST(TerminalInputDecoder, RepliesToStartupQueries)
 {
     TerminalInputDecoder decoder;
-    decoder.expectingReplies = true;
+    decoder.expectingReplies = decoder.cursorReportExpected = true;
     std::vector<TerminalEvent> events;
     // Cursor shape (DECRQSS), XTVERSION, an OSC, kitty flags, then DA1; split.
     std::vector<Keystroke> keys = Decode(
@@ -190,11 +236,86 @@ TEST(TerminalInputDecoder, PasteBecomesOneTextInCp437)
     EXPECT_FALSE(decoder.inPaste);
 }
 
-TEST(TerminalInputDecoder, BackspaceSendingCtrlH)
+// The store keeps MaxPasteBytes of a paste; the paste says how many more came.
+TEST(TerminalInputDecoder, APasteOverTheLimitCountsWhatItDropped)
 {
     TerminalInputDecoder decoder;
-    decoder.backspaceSendsCtrlH = true;
-    EXPECT_EQ(Show(Decode(decoder, {"\x08"}, false)), Show({{0x0E08, 0}}));
+    std::vector<TerminalEvent> events;
+    DecodeTerminalInput(decoder, "\x1b[200~", events);
+    DecodeTerminalInput(decoder, std::string(MaxPasteBytes + 1000, 'a'), events);
+    DecodeTerminalInput(decoder, std::string(234, 'b') + "\x1b[201~\x1b[200~c\x1b[201~", events);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].text, std::string(MaxPasteBytes, 'a'));
+    EXPECT_EQ(events[0].bytesDropped, 1234u);
+    EXPECT_EQ(events[1].text, "c");
+    EXPECT_EQ(events[1].bytesDropped, 0u) << "each paste counts its own";
+}
+
+// Replies and strings nobody asked for, or that come after the start-up wait,
+// whole or cut, in 7-bit and 8-bit form: no key, and the key after them stays.
+TEST(TerminalInputDecoder, UnaskedAndLateRepliesGiveNoKey)
+{
+    const std::string longString = "\x1b]52;c;" + std::string(3 * MaxSequenceBytes, 'A') + "\x07";
+    const std::vector<std::vector<std::string>> replies = {
+        {"\x1b]11;rgb:0000/0000/0000\x07"},  {"\x1b]10;rgb:ffff/ffff/ffff\x1b\\"},
+        {"\x1b]11;rgb:", "0/0/0", "\x07"},   {"\x1b]11;rgb:0/0/0\x1b", "\\"},
+        {"\x1b", "]11;rgb:0/0/0\x07"},       {"\x1b]", "11;rgb:0/0/0\x07"},
+        {"\x1bP1$r2 q\x1b\\"},              {"\x1bP>|xterm(379)\x1b\\"},
+        {"\x1b_Gi=1;OK\x1b\\"},             {"\x1b^note\x1b\\"},
+        {"\x1bXstring\x1b\\"},              {longString},
+        {longString.substr(0, 5000), longString.substr(5000)},
+        {"\x9b?64;1c"},                      {"\x9b" "12;40R"},
+        {"\x9d" "11;rgb:0/0/0\x9c"},         {"\x9d" "11;rgb:0/0/0\x07"},
+        {"\x90" "1$r2 q\x9c"},               {"\x9f" "Gi=1\x9c"},
+        {"\x1b[M !!"},                        {"\x1b[M#\x7f\x7f"},
+        {"\x1b[<0;10;5M\x1b[<0;10;5m"},       {"\x1b[32;10;5M"},
+        {"\x1b[12;40R"},                      {"\x1b[1;1R"},
+        {"\x1b[?12;40;1R"},                   {"\x1b[I\x1b[O"},
+        {"\x1b[>41;379;0c\x1b[?2004;2$y"},
+    };
+    for (const std::vector<std::string>& reads : replies) {
+        std::string shown;
+        for (const std::string& read : reads) shown += Printable(read.substr(0, 40)) + " | ";
+        TerminalInputDecoder decoder;
+        std::vector<std::string> withKey = reads;
+        withKey.back() += "z";
+        EXPECT_EQ(Show(Decode(decoder, withKey, false)), Show({{0x2C7A, 0}})) << shown;
+        TerminalInputDecoder later;
+        withKey = reads;
+        withKey.push_back("z");
+        EXPECT_EQ(Show(Decode(later, withKey, false)), Show({{0x2C7A, 0}})) << shown;
+    }
+}
+
+TEST(TerminalInputDecoder, ShiftFunctionKeysNumberedAsF11Up)
+{
+    const std::string keys = "\x1b[23~\x1b[24~\x1b[25~\x1b[34~\x1b[24^";
+    TerminalInputDecoder rxvt;
+    rxvt.shiftFunctionKeysAsF11 = true;
+    EXPECT_EQ(Show(Decode(rxvt, {keys}, false)),
+              Show({{0x5400, S}, {0x5500, S}, {0x5600, S}, {0x5D00, S}, {0x5F00, C | S}}));
+    TerminalInputDecoder xterm; // where CSI 23~ and 24~ are F11 and F12, which have no word
+    EXPECT_EQ(Show(Decode(xterm, {keys}, false)), Show({{0x5600, S}, {0x5D00, S}}));
+}
+
+TEST(TerminalInputDecoder, Latin1TerminalTypesItsBytes)
+{
+    TerminalInputDecoder decoder;
+    decoder.latin1Text = true;
+    EXPECT_EQ(Show(Decode(decoder, {"caf\xe9"}, true)), Show({{0x2E63, 0}, {0x1E61, 0}, {0x2166, 0}, {0x0082, 0}}));
+    EXPECT_EQ(Show(Decode(decoder, {"\xe9" "a\xe4\xc3\xa9\x85"}, false)),
+              Show({{0x0082, 0}, {0x1E61, 0}, {0x0084, 0}, {0x0082, 0}}))
+        << "UTF-8 still counts; C1 bytes type nothing";
+}
+
+TEST(TerminalInputDecoder, LocalesThatNameLatin1)
+{
+    const std::vector<std::pair<const char*, bool>> locales = {
+        {"de_DE.ISO-8859-1", true}, {"fr_FR.iso88591@euro", true}, {"en_US.latin1", true},
+        {"en_US.UTF-8", false},     {"C", false},                  {"de_DE.ISO-8859-15", false},
+        {"", false},
+    };
+    for (auto [locale, latin1] : locales) EXPECT_EQ(LocaleIsLatin1(locale), latin1) << locale;
 }
 
 TEST(TerminalInputDecoder, RunawaySequenceIsBounded)

@@ -30,13 +30,13 @@ TEST(TerminalOutput, AttributeColours)
     EXPECT_EQ(SgrForAttribute(0x6E, {.trueColour = true}), "\x1b[0;38;2;255;255;85;48;2;170;85;0m");
 }
 
-TEST(TerminalOutput, FirstFrameDrawsEverythingThenOnlyChanges)
+TEST(TerminalOutput, FirstFrameClearsThenOnlyChangesAreSent)
 {
     TerminalPicture picture;
     std::vector<std::uint8_t> cells = Blank(4, 2);
     std::string out;
     AppendCellUpdate(picture, cells.data(), 4, 2, {}, out);
-    EXPECT_EQ(out, "\x1b[H\x1b[0;37;40m    \x1b[2H    ");
+    EXPECT_EQ(out, "\x1b[0;37;40m\x1b[H\x1b[J") << "blanks of the colour most have: a clear in it";
 
     out.clear();
     AppendCellUpdate(picture, cells.data(), 4, 2, {}, out);
@@ -47,7 +47,7 @@ TEST(TerminalOutput, FirstFrameDrawsEverythingThenOnlyChanges)
     cells[2 * 7] = 0x1B;   // an ESC in video memory is only a glyph
     out.clear();
     AppendCellUpdate(picture, cells.data(), 4, 2, {}, out);
-    EXPECT_EQ(out, "\x1b[2;2H\x1b[93;44m│\x1b[37;40m ←") << "only the colours that change";
+    EXPECT_EQ(out, "\r\n\x1b[C\x1b[93;44m│\x1b[37;40m ←") << "only the colours that change";
 }
 
 TEST(TerminalOutput, NoControlCharacterEverReachesTheTerminal)
@@ -60,13 +60,18 @@ TEST(TerminalOutput, NoControlCharacterEverReachesTheTerminal)
     TerminalPicture picture;
     std::string out;
     AppendCellUpdate(picture, cells.data(), 16, 16, {}, out);
-    // Outside our own CSI sequences, no C0 byte, DEL or C1 (UTF-8 C2 80..9F).
+    // Outside our own CSI sequences and the CR and LF that move the cursor, no
+    // C0 byte, DEL or C1 (UTF-8 C2 80..9F).
     std::size_t at = 0;
     while (at < out.size()) {
         if (out[at] == '\x1b') {
             ASSERT_EQ(out[at + 1], '[');
-            at = out.find_first_of("Hm", at);
+            at = out.find_first_of("HmJKXCDG", at);
             ASSERT_NE(at, std::string::npos);
+            ++at;
+            continue;
+        }
+        if (out[at] == '\r' || out[at] == '\n') {
             ++at;
             continue;
         }
@@ -87,7 +92,7 @@ TEST(TerminalOutput, SizeChangeRepaintsAll)
     AppendCellUpdate(picture, small.data(), 2, 1, {}, out);
     out.clear();
     AppendCellUpdate(picture, large.data(), 3, 1, {}, out);
-    EXPECT_EQ(out, "\x1b[H   ");
+    EXPECT_EQ(out, "\x1b[H\x1b[J");
 }
 
 TEST(TerminalOutput, CursorLooks)
@@ -126,8 +131,8 @@ TEST(TerminalOutput, CursorIsSentOnlyWhenItChanges)
 }
 
 // Typing a character into a line changes its cell and the column digits of the
-// status bar: the run at the cursor goes first, the rest between a save and a
-// restore of the cursor and its colours, so the cursor needs no move after.
+// status bar: the cursor's row goes last, so the cursor needs no move after,
+// and the terminal's own saved cursor (DECSC) is never touched.
 TEST(TerminalOutput, TypingSendsTheCharacterAndTheColumnOnly)
 {
     std::vector<std::uint8_t> cells = Blank(80, 25);
@@ -135,20 +140,20 @@ TEST(TerminalOutput, TypingSendsTheCharacterAndTheColumnOnly)
     cells[2 * 66] = '1';
     TerminalPicture picture;
     std::string out;
-    AppendCellUpdate(picture, cells.data(), 80, 25, {}, out, 1, 0);
+    AppendCellUpdate(picture, cells.data(), 80, 25, {}, out, 1);
     AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 0, 0, out);
     cells[2 * 66] = '2';
     cells[2 * 80] = 'x';
     out.clear();
-    AppendCellUpdate(picture, cells.data(), 80, 25, {}, out, 1, 1);
+    AppendCellUpdate(picture, cells.data(), 80, 25, {}, out, 1);
     AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 1, 0, out);
-    EXPECT_EQ(out, "x\x1b" "7\x1b[1;67H\x1b[30;47m2\x1b" "8") << "the cursor and its colours were there";
+    EXPECT_EQ(out, "\x1b[1;67H2\r\n\x1b[37;40mx") << "the status bar's colours were selected";
     cells[2 * 66] = '3';
     cells[2 * 81] = 'y';
     out.clear();
-    AppendCellUpdate(picture, cells.data(), 80, 25, {}, out, 1, 2);
+    AppendCellUpdate(picture, cells.data(), 80, 25, {}, out, 1);
     AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 2, 0, out);
-    EXPECT_EQ(out, "y\x1b" "7\x1b[1;67H\x1b[30;47m3\x1b" "8") << "the next character: 21 bytes";
+    EXPECT_EQ(out, "\x1b[1;67H\x1b[30;47m3\r\n\x1b[C\x1b[37;40my") << "the next character: 30 bytes";
 }
 
 // A character typed or deleted inside a line moves the rest of the row: the
@@ -160,21 +165,21 @@ TEST(TerminalOutput, RowsMovedByOneCellAreShiftedByTheTerminal)
     for (std::size_t i = 0; i < text.size(); ++i) cells[2 * (20 + i)] = static_cast<std::uint8_t>(text[i]);
     TerminalPicture picture;
     std::string out;
-    AppendCellUpdate(picture, cells.data(), 20, 2, {}, out, 1, 0);
+    AppendCellUpdate(picture, cells.data(), 20, 2, {}, out, 1);
     AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 0, 0, out);
 
     std::vector<std::uint8_t> typed = cells;
     const std::string inserted = "Xint f(int x) { }";
     for (std::size_t i = 0; i < inserted.size(); ++i) typed[2 * (20 + i)] = static_cast<std::uint8_t>(inserted[i]);
     out.clear();
-    AppendCellUpdate(picture, typed.data(), 20, 2, {}, out, 1, 1);
+    AppendCellUpdate(picture, typed.data(), 20, 2, {}, out, 1);
     AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 1, 0, out);
     EXPECT_EQ(out, "\x1b[@X");
 
     out.clear();
-    AppendCellUpdate(picture, cells.data(), 20, 2, {}, out, 1, 0);
+    AppendCellUpdate(picture, cells.data(), 20, 2, {}, out, 1);
     AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, 0, 0, out);
-    EXPECT_EQ(out, "\x1b[G\x1b[P\x1b[20G \x1b[2H") << "deleted: the blank that comes in at the end is drawn";
+    EXPECT_EQ(out, "\r\x1b[P") << "deleted: the blank that comes in at the end has the background";
 }
 
 // A view that moved by one line below the status bar is scrolled by the
@@ -193,10 +198,10 @@ TEST(TerminalOutput, AViewMovedByOneLineIsScrolledByTheTerminal)
     AppendCellUpdate(picture, screenFrom(0).data(), Columns, Rows, {}, out);
     out.clear();
     AppendCellUpdate(picture, screenFrom(1).data(), Columns, Rows, {}, out);
-    EXPECT_EQ(out, "\x1b[2;6r\x1b[S\x1b[r1\x1b[6Hg         ");
+    EXPECT_EQ(out, "\x1b[2H\x1b[M\x1b[H1\x1b[6Hg");
     out.clear();
     AppendCellUpdate(picture, screenFrom(0).data(), Columns, Rows, {}, out);
-    EXPECT_EQ(out, "\x1b[2;6r\x1b[T\x1b[r0\x1b[Eb         ") << "and back";
+    EXPECT_EQ(out, "\x1b[2H\x1b[L\x1b[H0\r\nb") << "and back";
 }
 
 // A view scrolled sideways by one column moves every row left: each is shifted
@@ -213,5 +218,5 @@ TEST(TerminalOutput, RowsOfAViewScrolledSidewaysAreShiftedLeft)
     AppendCellUpdate(picture, row("int aaaa(int a);").data(), 20, 1, {}, out);
     out.clear();
     AppendCellUpdate(picture, row("nt aaaa(int a);").data(), 20, 1, {}, out);
-    EXPECT_EQ(out, "\x1b[H\x1b[P\x1b[20G ");
+    EXPECT_EQ(out, "\r\x1b[P");
 }

@@ -24,12 +24,13 @@ hex() { # file, offset, count: the bytes as hex pairs without blanks
 size() { stat -c %s "$1"; }
 
 # Writes the source (a printf format) as NAME.hlp and compiles it to NAME.dat;
-# the run must succeed silently.
+# the run must succeed silently, with nothing on standard error (NAME.err).
 compile() { # name, source format
     printf "$2" > "$work/$1.hlp"
     local out
-    out=$("$zanth" "$work/$1.hlp" "$work/$1.dat"; echo "exit $?")
+    out=$("$zanth" "$work/$1.hlp" "$work/$1.dat" 2> "$work/$1.err"; echo "exit $?")
     check "$1: quiet success" "$out" "${banner%$'\n\n'}"$'\n\n'"exit 0"
+    check "$1: no warning" "$(cat "$work/$1.err")" ""
 }
 
 pad() { # count, byte (hex): that many copies as hex pairs
@@ -110,6 +111,44 @@ compile ends 'a\nb\rc\r\nlast'
 check "line ends" "$(hex "$work/ends.dat" 128 15)" "$(printf 'a\nb\r\nc\r\nlast\r\n\x1a' | od -An -tx1 | tr -d ' \n')"
 compile eof 'one\r\n\x1atwo\r\n'
 check "0x1A ends the source" "$(hex "$work/eof.dat" 128 6)" "$(printf 'one\r\n\x1a' | od -An -tx1 | tr -d ' \n')"
+
+# A source with LF line ends and no CR is one line, as ZANTH reads lines, but a
+# host's text files look like that: it compiles unchanged, with one warning line
+# naming the source on standard error. Any CR, or no line end at all, is quiet.
+for case in "lfonly:one\\ntwo\\n:1" "lfonce:///1A\\n:1" "crlf:one\\r\\n:0" "cronly:one\\rtwo\\r:0" \
+            "mixed:one\\ntwo\\r\\n:0" "noend:one:0" "lfafterend:one\\x1a\\n:0"; do
+    IFS=: read -r name source warned <<< "$case"
+    printf "$source" > "$work/$name.hlp"
+    out=$("$zanth" "$work/$name.hlp" "$work/$name.dat" 2> "$work/$name.err"; echo "exit $?")
+    check "$name: success" "$out" "${banner%$'\n\n'}"$'\n\n'"exit 0"
+    check "$name: warning lines" "$(grep -c . "$work/$name.err")" "$warned"
+    [ "$warned" = 0 ] || check "$name: warning names the source" "$(grep -c "$work/$name.hlp" "$work/$name.err")" 1
+done
+check "LF only: compiled as one line" "$(hex "$work/lfonly.dat" 128 11)" "$(printf 'one\ntwo\n\r\n\x1a' | od -An -tx1 | tr -d ' \n')"
+
+# The editor's own help source compiles without a warning.
+out=$("$zanth" "$(dirname "$0")/../help/miro.hlp" "$work/miro.dat" 2>&1; echo "exit $?")
+check "miro.hlp: quiet success" "$out" "${banner%$'\n\n'}"$'\n\n'"exit 0"
+
+# An index entry reaches 65536 records of 128 bytes: the last topic position it
+# can hold is 8 MiB - 1. One byte more would wrap to record 0, offset 0, the end
+# mark, and hide the topic: such a source is refused with 201, nothing written.
+# Lines of 78 x and CR LF fill the text up to the last line before the header.
+big() { # name, length of the last text line
+    { yes "$(printf 'x%.0s' $(seq 78))"$'\r' | head -n 104855; printf '%*s\r\n///1LATE\r\nend\r\n' "$2" ""; } \
+        > "$work/$1.hlp"
+}
+big reachable 69
+out=$("$zanth" "$work/reachable.hlp" "$work/reachable.dat" 2>&1; echo "exit $?")
+check "last reachable topic: success" "$out" "${banner%$'\n\n'}"$'\n\n'"exit 0"
+check "last reachable topic: entry" "$(hex "$work/reachable.dat" 0 16)" "4c415445$(spaces 8)ffff7f01"
+big unreachable 70
+out=$("$zanth" "$work/unreachable.hlp" "$work/unreachable.dat" 2> "$work/unreachable.err")
+code=$?
+check "unreachable topic: exit code" "$code" 201
+check "unreachable topic: one report line" "$(printf '%s\n' "$out" | tail -n +3 | grep -c "unreachable.hlp")" 1
+check "unreachable topic: no warning" "$(cat "$work/unreachable.err")" ""
+check "unreachable topic: no output" "$(ls "$work/unreachable.dat" 2>/dev/null)" ""
 
 # Wrong parameter counts: banner, usage, exit code 1, nothing written.
 for args in "" "one" "one two three"; do

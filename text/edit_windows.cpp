@@ -50,6 +50,8 @@ void OpenFileWindow(Editor& editor, std::string_view name, std::uint16_t& error)
     window->fileName = name;
     window->firstLine = LoadTextFile(name, editor.screenConfig.tabSize, error);
     window->loadError = error;
+    window->loadNotice = LastTextLoadNotes();
+    window->cutLinesUnsaved = window->loadNotice.linesCut != 0;
     AddWindow(editor, window);
 }
 

@@ -2,6 +2,7 @@
 
 #include "console/keyboard.h"
 #include "console/text_screen.h"
+#include "dialogs/status_message.h"
 #include "text/short_string.h"
 #include "text/string_utils.h"
 
@@ -35,6 +36,7 @@ constexpr ErrorMessage ErrorMessages[] = {
     {104, "File not open for input"},
     {105, "File not open for output"},
     {106, "Invalid numeric format"},
+    {123, "File name too long"},
     {150, "Disk is write-protected"},
     {151, "Bad drive request struct length"},
     {152, "Drive not ready"},
@@ -84,8 +86,5 @@ void ShowErrorBox(Editor& editor, std::int16_t code)
     line.Append(IntText(code).View());
     line.Append("~: ~");
     line.Append(ErrorMessageOf(code));
-    ClearToRowEnd(0, 0, config.statusColour);
-    WriteMarkedText(0, 0, config.statusColour, config.statusHighlightColour, line.View());
-    FlushScreen();
-    WaitForAnyKey();
+    ShowNotice(StatusRowTextOf({config.statusColour, config.statusHighlightColour, line.View()}));
 }

@@ -2,13 +2,17 @@
 
 #include "console/text_screen.h"
 #include "dialogs/prompts.h"
+#include "dialogs/status_message.h"
 #include "dialogs/status_question.h"
 #include "display/renderer.h"
+#include "platform/dos.h"
 #include "editing/edit_buffer.h"
+#include "text/cut_lines_question.h"
 #include "text/edit_windows.h"
 #include "text/error_box.h"
 #include "text/line_store.h"
 #include "text/load_notice.h"
+#include "text/long_names.h"
 #include "text/string_utils.h"
 #include "text/text_file.h"
 
@@ -54,9 +58,10 @@ String255 QuotedTitle(std::string_view lead, const EditWindow& window)
 
 // The title is written plainly, not as marked text: a title may hold a "~"
 // (short names such as PROGRA~1.TXT), which must be shown, not switch colours.
-void ShowSaveQuestion(const Editor& editor, const EditWindow& window)
+void DrawSaveQuestion(const void* context)
 {
-    const ScreenConfig& config = ConfigOf(editor);
+    const EditWindow& window = *static_cast<const EditWindow*>(context);
+    const ScreenConfig& config = *window.config;
     constexpr int Column = 1;
     String255 head = QuotedTitle("Do you want save ", window);
     std::string_view shownHead = CutToRow(head.View(), Column + QuestionTailCells);
@@ -65,30 +70,29 @@ void ShowSaveQuestion(const Editor& editor, const EditWindow& window)
     int tailColumn = Column + static_cast<int>(shownHead.size());
     if (tailColumn + QuestionTailCells <= ScreenColumns())
         WriteMarkedText(tailColumn, 0, config.statusColour, config.statusHighlightColour, QuestionTail);
-    FlushScreen();
 }
 
 // Modified, or holding edits in a buffer that could not be stored.
 bool HasUnsavedWork(const EditWindow& window) { return window.modified || window.bufferDirty; }
 
-// DOS file names do not tell letter case apart.
-bool SameFileName(std::string_view a, std::string_view b) { return UpperCased(a) == UpperCased(b).View(); }
-
 // The code a save of window to name must fail with before anything is written:
 // a window whose file could not be read (for a reason other than its absence)
-// holds no copy of that file, so writing it back under the same name would
-// destroy the file. 0 when the save may go ahead.
+// holds no copy of that file, so writing it back to that file, under whatever
+// name reaches it, would destroy the file. 0 when the save may go ahead.
 std::uint16_t OverwriteGuardError(const EditWindow& window, std::string_view name)
 {
     std::uint16_t code = window.loadError;
     if (code == 0 || code == ErrorFileNotFound || code == ErrorPathNotFound) return 0;
-    return SameFileName(name, window.fileName.View()) ? code : 0;
+    return DosSameFile(ShortNameOf(name), ShortNameOf(window.fileName.View())) ? code : 0;
 }
 
 // Shows the progress message and writes window's text to name; a failure is
 // shown in the error box. The caller updates the window on success.
 bool SaveWindowTo(Editor& editor, EditWindow& window, std::string_view name)
 {
+    const bool cutLinesToOwnFile =
+        window.cutLinesUnsaved && DosSameFile(ShortNameOf(name), ShortNameOf(window.fileName.View()));
+    if (cutLinesToOwnFile && !AskToSaveCutLines(editor, window)) return false;
     ShowStatusText(editor, 1, QuotedTitle("Save ", window).View());
     std::uint16_t error = OverwriteGuardError(window, name);
     // An edit buffer that could not be stored (no memory for the line) is not in
@@ -102,6 +106,7 @@ bool SaveWindowTo(Editor& editor, EditWindow& window, std::string_view name)
         ShowErrorBox(editor, static_cast<std::int16_t>(error));
         return false;
     }
+    window.cutLinesUnsaved = false; // the window's file now holds the text with its lines cut
     return true;
 }
 
@@ -124,7 +129,7 @@ enum class QuitStep { GoOn, Stop };
 QuitStep AskToSave(Editor& editor, EditWindow& window)
 {
     Redraw(editor, FullScreen);
-    ShowSaveQuestion(editor, window);
+    ShowOnStatusRow({DrawSaveQuestion, &window});
     switch (AskYesNoCancel()) {
     case Yes: return SaveWindow(editor, window) ? QuitStep::GoOn : QuitStep::Stop;
     case No: return QuitStep::GoOn;
@@ -189,6 +194,6 @@ RedrawLevel CmdLoadFile(Editor& editor, KeyEvent&)
     std::uint16_t error = 0;
     OpenFileWindow(editor, name.View(), error);
     if (error != 0) ShowErrorBox(editor, static_cast<std::int16_t>(error));
-    ShowLoadNotice(editor);
+    ShowPendingLoadNotices(editor);
     return FullScreen;
 }

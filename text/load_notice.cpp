@@ -1,41 +1,43 @@
 #include "text/load_notice.h"
 
-#include "console/keyboard.h"
-#include "console/text_screen.h"
-#include "text/string_utils.h"
+#include "display/renderer.h"
+#include "text/status_notice.h"
+
+#include <string>
 
 namespace {
 
-void AppendCount(String255& text, std::int32_t count, std::string_view one, std::string_view many)
+std::string MarkedCounts(const TextLoadNotes& notes, CountUnit linesCut)
 {
-    if (count == 0) return;
-    if (text.Length() > 1) text.Append(", ");
-    text.Append('~');
-    text.Append(LongText(count).View());
-    text.Append('~');
-    text.Append(count == 1 ? one : many);
+    std::string counts;
+    AppendMarkedCount(counts, static_cast<std::uint64_t>(notes.linesCut), linesCut);
+    AppendMarkedCount(counts, static_cast<std::uint64_t>(notes.tabsExpanded), {" TAB made blanks", " TABs made blanks"});
+    AppendMarkedCount(counts, static_cast<std::uint64_t>(notes.nulBytes), {" NUL byte", " NUL bytes"});
+    return counts;
+}
+
+// " NAME: counts; a save keeps this. Press any key.", shorter on a short row.
+void ShowLoadNotice(const Editor& editor, const EditWindow& window)
+{
+    const std::string counts = ": " + MarkedCounts(window.loadNotice, LinesCutUnit);
+    const std::string full = counts + "; a save keeps this" + std::string(PressAnyKey);
+    const std::string plain = counts + std::string(PressAnyKey);
+    const std::string brief = ": " + MarkedCounts(window.loadNotice, LinesCutBrieflyUnit) + std::string(PressAnyKey);
+    const NamedWording wordings[] = {{" ", full}, {" ", plain}, {" ", brief}};
+    ShowNamedNotice(editor, window.fileName.View(), wordings);
 }
 
 } // namespace
 
-String255 LoadNoticeText(const TextLoadNotes& notes)
+void ShowPendingLoadNotices(Editor& editor)
 {
-    if (!notes.Any()) return {};
-    String255 text(" ");
-    AppendCount(text, notes.linesCut, " line cut to 255 characters", " lines cut to 255 characters");
-    AppendCount(text, notes.tabsExpanded, " TAB made blanks", " TABs made blanks");
-    AppendCount(text, notes.nulBytes, " NUL byte", " NUL bytes");
-    text.Append("; a save keeps this. Press any key.");
-    return text;
-}
-
-void ShowLoadNotice(Editor& editor)
-{
-    const String255 text = LoadNoticeText(LastTextLoadNotes());
-    if (text.Empty()) return;
-    const ScreenConfig& config = editor.screenConfig;
-    ClearToRowEnd(0, 0, config.statusColour);
-    WriteMarkedText(0, 0, config.statusColour, config.statusHighlightColour, FitMarkedText(text, ScreenColumns()));
-    FlushScreen();
-    WaitForAnyKey();
+    EditWindow* current = editor.currentWindow;
+    for (EditWindow* w = editor.windowList; w != nullptr; w = w->next) {
+        if (!w->loadNotice.Any()) continue;
+        editor.currentWindow = w;
+        Redraw(editor, FullScreen);
+        ShowLoadNotice(editor, *w);
+        w->loadNotice = {};
+    }
+    editor.currentWindow = current;
 }

@@ -19,6 +19,7 @@ namespace {
 
 constexpr std::uint16_t BlockBytes = 4096;
 constexpr std::uint16_t DiskWriteError = 101;
+constexpr std::size_t MaxNameLength = 255;
 constexpr std::size_t MaxLineLength = 255;
 
 // ---- Reading ----
@@ -221,10 +222,24 @@ void WriteLines(BlockWriter& writer, LineHandle first)
     Flush(writer);
 }
 
-std::string_view DirectoryOf(std::string_view path)
+// The bytes the list is on disk: its lines and CR LF between them.
+std::uint64_t BytesOnDisk(LineHandle first)
 {
-    std::size_t separator = path.find_last_of("/\\:");
-    return separator == std::string_view::npos ? std::string_view{} : path.substr(0, separator + 1);
+    std::uint64_t bytes = 0;
+    for (LineHandle line = first; line; line = LineNext(line)) bytes += LineTextView(line).size() + (LineNext(line) ? 2 : 0);
+    return bytes;
+}
+
+// Cuts the file at the end of what was written, commits it and closes it; the
+// first failure of the writing or of this.
+std::uint16_t FinishWriting(BlockWriter& writer)
+{
+    std::uint16_t written = 0;
+    if (!writer.error) writer.error = DosWriteFile(writer.handle, nullptr, 0, written); // cut at the end
+    if (!writer.error) writer.error = DosCommitFile(writer.handle);
+    std::uint16_t closed = DosCloseFile(writer.handle);
+    if (!writer.error) writer.error = closed;
+    return writer.error;
 }
 
 // Writes what body puts into the writer into a new temporary file in directory
@@ -236,31 +251,62 @@ std::uint16_t WriteTemporary(std::string_view directory, const Body& body, char 
     BlockWriter writer;
     if (std::uint16_t code = DosCreateTempFile(directory, temporary, writer.handle)) return code;
     body(writer);
-    std::uint16_t written = 0;
-    if (!writer.error) writer.error = DosWriteFile(writer.handle, nullptr, 0, written); // cut at the end
-    if (!writer.error) writer.error = DosCommitFile(writer.handle);
-    std::uint16_t closed = DosCloseFile(writer.handle);
-    if (!writer.error) writer.error = closed;
-    if (writer.error) DosDeleteFile(temporary);
+    if (FinishWriting(writer)) DosDeleteFile(temporary);
     return writer.error;
 }
+
+// Writes what body puts into the writer over the existing file name, which
+// stays the same file, for a file beside which no temporary can be made. The
+// room for size bytes is reserved first, so a full disk fails before the old
+// text is touched.
+template <typename Body>
+std::uint16_t OverwriteFile(std::string_view name, const Body& body, std::uint64_t size)
+{
+    BlockWriter writer;
+    if (std::uint16_t code = DosOpenFile(name, DosAccessWrite, writer.handle)) return code;
+    writer.error = DosReserveFileSpace(writer.handle, size);
+    if (!writer.error) body(writer);
+    return FinishWriting(writer);
+}
+
+// The directory refuses new files (access denied, write-protected) or has no
+// room for a temporary's name in 255 characters; the file itself may still be
+// the user's to write.
+bool NoTemporaryBeside(std::uint16_t code) { return code == 3 || code == 5 || code == 150; }
+
+// What a save writes: the file's new contents and their size on disk, and the
+// file whose permission bits a new file takes (see DosReplaceFile).
+template <typename Body>
+struct NewContents {
+    const Body& body;
+    std::uint64_t size;
+    std::string_view modeOf;
+};
 
 // Replaces the named file's contents with what body writes; on an error the file
 // stays as it was. laterFault, when not 0, is reported for every failure after
 // the temporary was made, in place of the DOS code.
 template <typename Body>
-void ReplaceFileContents(std::string_view name, const Body& body, std::uint16_t& error, std::uint16_t laterFault = 0)
+void ReplaceFileContents(std::string_view name, const NewContents<Body>& contents, std::uint16_t& error,
+                         std::uint16_t laterFault = 0)
 {
+    if (name.size() > MaxNameLength) {
+        error = NameTooLongError;
+        return;
+    }
     const String255 dosName = ShortNameOf(name);
     // An empty name names no file: path not found, as a DOS create answers.
     if (dosName.Empty()) {
         error = 3;
         return;
     }
+    // A symbolic link stays a link: the temporary goes beside the file it names.
+    char target[256];
+    if (!DosResolveLinks(dosName, target)) std::memcpy(target, dosName.View().data(), dosName.Length() + 1);
     // Opening for writing changes nothing and fails as creating over the file
     // would: 5 for a read-only file, 3 for a missing directory. 2 is a new file.
     std::uint16_t handle = 0;
-    std::uint16_t probe = DosOpenFile(dosName, DosAccessWrite, handle);
+    std::uint16_t probe = DosOpenFile(target, DosAccessWrite, handle);
     if (probe == 0) DosCloseFile(handle);
     if (probe != 0 && probe != 2) {
         error = probe;
@@ -268,13 +314,17 @@ void ReplaceFileContents(std::string_view name, const Body& body, std::uint16_t&
     }
     // The old file stays untouched until the new contents are whole on the disk.
     char temporary[256];
-    error = WriteTemporary(DirectoryOf(dosName), body, temporary);
-    if (error) {
-        if (laterFault && temporary[0] != '\0') error = laterFault;
-        return;
+    const std::string_view path(target);
+    error = WriteTemporary(path.substr(0, DosDirectoryPartLength(path)), contents.body, temporary);
+    const bool temporaryMade = temporary[0] != '\0';
+    if (!error) {
+        error = DosReplaceFile(temporary, path, contents.modeOf);
+        if (error) DosDeleteFile(temporary);
+    } else if (!temporaryMade && probe == 0 && NoTemporaryBeside(error)) {
+        error = OverwriteFile(path, contents.body, contents.size);
+    } else if (!temporaryMade) {
+        return; // nothing was written: the create's own code stands
     }
-    error = probe == 2 ? DosRenameFile(temporary, dosName) : DosReplaceFile(temporary, dosName);
-    if (error) DosDeleteFile(temporary);
     if (error && laterFault) error = laterFault;
 }
 
@@ -282,10 +332,10 @@ void ReplaceFileContents(std::string_view name, const Body& body, std::uint16_t&
 
 LineHandle LoadTextFile(std::string_view name, std::int16_t tabSize, std::uint16_t& error)
 {
-    const String255 dosName = ShortNameOf(name);
     lastLoadNotes = {};
     std::uint16_t handle = 0;
-    error = DosOpenFile(dosName, DosAccessReadWrite, handle);
+    // A name that does not fit is no file of its own, never the file of a cut name.
+    error = name.size() > MaxNameLength ? NameTooLongError : DosOpenFile(ShortNameOf(name), DosAccessReadWrite, handle);
     // The empty line for a failure is taken first, so a load that runs out of
     // memory still has it to give back; without even that line the result is 0.
     LineHandle fallback = LineNewList();
@@ -316,20 +366,24 @@ TextLoadNotes LastTextLoadNotes() { return lastLoadNotes; }
 
 void SaveTextFile(std::string_view name, LineHandle first, std::uint16_t& error)
 {
-    ReplaceFileContents(name, [first](BlockWriter& writer) { WriteLines(writer, first); }, error);
+    SaveTextCopy(name, {}, first, error);
+}
+
+void SaveTextCopy(std::string_view name, std::string_view original, LineHandle first, std::uint16_t& error)
+{
+    const auto body = [first](BlockWriter& writer) { WriteLines(writer, first); };
+    ReplaceFileContents(name, NewContents<decltype(body)>{body, BytesOnDisk(first), original}, error);
 }
 
 void SaveBytesFile(std::string_view name, std::string_view bytes, std::uint16_t& error)
 {
-    ReplaceFileContents(
-        name,
-        [bytes](BlockWriter& writer) {
-            for (std::string_view rest = bytes; !rest.empty() && !writer.error; rest.remove_prefix(writer.used)) {
-                writer.used = static_cast<std::uint16_t>(std::min<std::size_t>(rest.size(), BlockBytes));
-                std::uint16_t written = 0;
-                writer.error = DosWriteFile(writer.handle, rest.data(), writer.used, written);
-                if (!writer.error && written != writer.used) writer.error = 101;
-            }
-        },
-        error, DiskWriteError);
+    const auto body = [bytes](BlockWriter& writer) {
+        for (std::string_view rest = bytes; !rest.empty() && !writer.error; rest.remove_prefix(writer.used)) {
+            writer.used = static_cast<std::uint16_t>(std::min<std::size_t>(rest.size(), BlockBytes));
+            std::uint16_t written = 0;
+            writer.error = DosWriteFile(writer.handle, rest.data(), writer.used, written);
+            if (!writer.error && written != writer.used) writer.error = 101;
+        }
+    };
+    ReplaceFileContents(name, NewContents<decltype(body)>{body, bytes.size(), {}}, error, DiskWriteError);
 }

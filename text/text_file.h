@@ -18,6 +18,9 @@ struct TextLoadNotes {
     bool Any() const { return linesCut != 0 || tabsExpanded != 0 || nulBytes != 0; }
 };
 
+// A name longer than the 255 characters a file name may have.
+inline constexpr std::uint16_t NameTooLongError = 123;
+
 // The first line of a new, unnumbered list holding the file's text, and error 0;
 // when the file cannot be read, a list of one empty line and the DOS error code.
 LineHandle LoadTextFile(std::string_view name, std::int16_t tabSize, std::uint16_t& error);
@@ -26,6 +29,10 @@ TextLoadNotes LastTextLoadNotes();
 // Replaces the named file's contents with the list that starts at first. On an
 // error the file on disk and the list stay as they were.
 void SaveTextFile(std::string_view name, LineHandle first, std::uint16_t& error);
+// As SaveTextFile, for a copy of the file original: when name is a new file it
+// gets original's permission bits, or owner-only ones when original does not
+// exist, so a copy is never more open than what it copies.
+void SaveTextCopy(std::string_view name, std::string_view original, LineHandle first, std::uint16_t& error);
 // Replaces the named file's contents with bytes the same way: through a new
 // file beside it that takes the old one's place only once it is whole. A
 // failure after that file was made is reported as 101 (disk write error).

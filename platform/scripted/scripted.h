@@ -6,6 +6,7 @@
 #include "platform/host.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,17 @@ void ScriptType(std::uint16_t keyWord, std::uint8_t modifiers = 0);
 // A key typed ahead: it is in the keyboard buffer already (up to the buffer's
 // size; the rest follows as the program takes keys out).
 void ScriptTypeAhead(std::uint16_t keyWord, std::uint8_t modifiers = 0);
-// Text the user pastes into the terminal once the program waits for a key.
-void ScriptPaste(const std::string& cp437Text);
+// Keys that arrive together once the program waits for a key, as from a fast
+// link or a terminal that sends a whole word at once: all enter the buffer in
+// the same wait.
+void ScriptTypeTogether(const std::vector<std::uint16_t>& keyWords);
+// Text the user pastes into the terminal once the program waits for a key;
+// bytesDropped more came than the paste store keeps.
+void ScriptPaste(const std::string& cp437Text, std::uint64_t bytesDropped = 0);
+// The user resizes the terminal once the program waits for a key: the BIOS
+// reports the new size, video memory keeps its cells where they fit, and the
+// word ScreenSizeKeyWord enters the buffer, as the terminal face does it.
+void ScriptResize(int columns, int rows);
 // Keys of the script not yet in the keyboard buffer.
 std::size_t ScriptKeysLeft();
 // Sets the keyboard flag byte directly, as if modifiers were pressed or released.
@@ -35,6 +45,9 @@ void ScriptSetFlags(std::uint8_t flags);
 
 // Makes the nth call (1 = the next one) of a kind fail with a DOS error code.
 void ScriptFailDosCall(DosCall call, int nth, std::uint16_t code);
+// Runs watcher at the nth call of the kind (counted from now), just before the
+// call does its work: a test looks at the files half-way through an operation.
+void ScriptWatchDosCall(DosCall call, int nth, std::function<void()> watcher);
 
 // Video memory read back.
 std::uint8_t ScriptCharAt(int x, int y);

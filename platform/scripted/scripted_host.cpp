@@ -4,6 +4,7 @@
 #include "platform/heap.h"
 #include "platform/paste.h"
 
+#include <algorithm>
 #include <array>
 #include <deque>
 
@@ -13,11 +14,15 @@ struct ScriptedKey {
     std::uint16_t keyWord;
     std::uint8_t modifiers;
     std::string pastedText; // for PasteKeyWord: the text of the paste
+    std::uint64_t pasteBytesDropped = 0; // for PasteKeyWord: bytes the terminal sent beyond the store
+    bool withPrevious = false; // enters the buffer in the same wait as the key before
+    int newColumns = 0, newRows = 0; // for ScreenSizeKeyWord: the size the screen takes
 };
 
 struct PlannedFailure {
     int callsLeft = 0; // the failure hits when this reaches 0
     std::uint16_t code = 0;
+    std::function<void()> watcher; // run instead of failing, when set
 };
 
 std::deque<ScriptedKey> typed;     // released one at a time into an empty buffer
@@ -25,6 +30,17 @@ std::deque<ScriptedKey> typedAhead; // waiting for room in the buffer
 std::array<std::deque<PlannedFailure>, static_cast<int>(DosCall::Count)> failures;
 int videoWrites = 0;
 int keyWaits = 0;
+
+// The cells of video memory keep their place where they fit the new size.
+void ResizeScreenKeepingCells(int columns, int rows)
+{
+    int oldColumns = PeekBiosWord(BiosTextColumns), oldRows = PeekBiosByte(BiosTextRowsMinusOne) + 1;
+    std::vector<std::uint8_t> old(VideoMemory(), VideoMemory() + VideoMemoryBytes());
+    BiosSetScreenSize(columns, rows);
+    for (int y = 0; y < std::min(rows, oldRows); ++y)
+        std::copy_n(old.begin() + 2 * y * oldColumns, 2 * std::min(columns, oldColumns),
+                    VideoMemory() + 2 * y * columns);
+}
 
 void MoveTypedAheadIntoBuffer()
 {
@@ -52,13 +68,23 @@ void ScriptStart(int columns, int rows)
 
 void ScriptSetArguments(const std::vector<std::string>& words) { DosSetParameters(words); }
 
-void ScriptType(std::uint16_t keyWord, std::uint8_t modifiers) { typed.push_back({keyWord, modifiers, {}}); }
+void ScriptType(std::uint16_t keyWord, std::uint8_t modifiers) { typed.push_back({keyWord, modifiers, {}, 0}); }
 
-void ScriptPaste(const std::string& cp437Text) { typed.push_back({PasteKeyWord, 0, cp437Text}); }
+void ScriptPaste(const std::string& cp437Text, std::uint64_t bytesDropped)
+{
+    typed.push_back({PasteKeyWord, 0, cp437Text, bytesDropped});
+}
+
+void ScriptTypeTogether(const std::vector<std::uint16_t>& keyWords)
+{
+    for (std::size_t i = 0; i < keyWords.size(); ++i) typed.push_back({keyWords[i], 0, {}, 0, i > 0});
+}
+
+void ScriptResize(int columns, int rows) { typed.push_back({ScreenSizeKeyWord, 0, {}, 0, false, columns, rows}); }
 
 void ScriptTypeAhead(std::uint16_t keyWord, std::uint8_t modifiers)
 {
-    typedAhead.push_back({keyWord, modifiers, {}});
+    typedAhead.push_back({keyWord, modifiers, {}, 0});
     MoveTypedAheadIntoBuffer();
 }
 
@@ -68,7 +94,12 @@ void ScriptSetFlags(std::uint8_t flags) { PokeBiosByte(BiosKeyboardFlags, flags)
 
 void ScriptFailDosCall(DosCall call, int nth, std::uint16_t code)
 {
-    failures[static_cast<int>(call)].push_back({nth, code});
+    failures[static_cast<int>(call)].push_back({nth, code, {}});
+}
+
+void ScriptWatchDosCall(DosCall call, int nth, std::function<void()> watcher)
+{
+    failures[static_cast<int>(call)].push_back({nth, 0, std::move(watcher)});
 }
 
 std::uint8_t ScriptCharAt(int x, int y)
@@ -98,15 +129,23 @@ void HostWaitForKey()
     MoveTypedAheadIntoBuffer();
     if (!BiosKeyBufferEmpty()) return;
     if (typed.empty()) throw ScriptEnded{};
-    ScriptedKey& next = typed.front();
-    if (next.keyWord == PasteKeyWord) StorePastedText(std::move(next.pastedText));
-    else BiosStoreKey(next.keyWord, next.modifiers);
-    typed.pop_front();
+    do {
+        ScriptedKey& next = typed.front();
+        if (next.keyWord == PasteKeyWord) StorePastedText(std::move(next.pastedText), next.pasteBytesDropped);
+        else if (next.newColumns > 0) ResizeScreenKeepingCells(next.newColumns, next.newRows);
+        if (next.keyWord != PasteKeyWord) BiosStoreKey(next.keyWord, next.modifiers);
+        typed.pop_front();
+    } while (!typed.empty() && typed.front().withPrevious);
 }
 
 void HostPollKeys() { MoveTypedAheadIntoBuffer(); }
 
 void HostShowVideo() { ++videoWrites; }
+
+// A script is never ended from outside.
+bool HostTerminationRequested() { return false; }
+
+void HostEndSessionNow() { throw ScriptEnded{}; }
 
 std::uint16_t HostInjectedDosFailure(DosCall call)
 {
@@ -114,7 +153,8 @@ std::uint16_t HostInjectedDosFailure(DosCall call)
     std::uint16_t code = 0;
     for (auto it = planned.begin(); it != planned.end();) {
         if (--it->callsLeft == 0) {
-            code = it->code;
+            if (it->watcher) it->watcher();
+            else code = it->code;
             it = planned.erase(it);
         } else {
             ++it;

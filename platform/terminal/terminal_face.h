@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/terminal_input_decoder.h"
+#include "platform/terminal_output.h"
 
 #include <string>
 #include <string_view>
@@ -17,11 +18,10 @@ struct TerminalSession {
     TerminalInputDecoder decoder;
     bool trueColour = false;
     int ownCursorShape = 0;       // DECSCUSR value the terminal reported; 0 unknown
-    int shellCursorRow = 0;       // 1-based place of the shell's cursor at start; 0 unknown
-    int shellCursorColumn = 0;
     bool kittyKeyboard = false;   // kitty's protocol pushed on the current screen
     bool modifyOtherKeys = false;
     std::string enterAlternate, leaveAlternate; // smcup / rmcup; empty: none
+    TerminalAbilities abilities;  // what the frame output may use (terminfo)
     bool alternateShown = false;
 };
 
@@ -54,3 +54,5 @@ int SessionSignalDescriptor();
 // Runs the termination hook, restores the terminal and ends by the signal.
 [[noreturn]] void EndSessionBySignal(int signal);
 bool SessionEnding();
+// The signal that asked the session to end and has not been acted on yet; 0 for none.
+int RequestedTermination();

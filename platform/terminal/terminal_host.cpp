@@ -36,6 +36,7 @@ struct Face {
     TerminalPicture picture;
     bool repaintAtWait = false;
     Clock::time_point pendingSince;    // when the decoder's unfinished bytes came
+    int terminalColumns = 0, terminalRows = 0; // the terminal's size; 0: the BIOS screen's
 };
 
 Face face;
@@ -47,6 +48,7 @@ void Start()
     face.dosScreenBytes = VideoMemoryBytes();
     std::vector<TerminalEvent> keys;
     StartTerminalSession(keys);
+    face.picture.abilities = session.abilities;
     face.decoded.assign(keys.begin(), keys.end());
 }
 
@@ -82,9 +84,16 @@ void Show()
         ForgetPicture(face.picture); // the alternate screen starts empty
     }
     BiosCursor cursor = BiosReadCursor(PeekBiosByte(BiosActivePage));
+    int columns = PeekBiosWord(BiosTextColumns), rows = PeekBiosByte(BiosTextRowsMinusOne) + 1;
     std::string out;
-    AppendCellUpdate(face.picture, VideoMemory(), PeekBiosWord(BiosTextColumns),
-                     PeekBiosByte(BiosTextRowsMinusOne) + 1, Colours(), out, cursor.row, cursor.column);
+    if (face.terminalColumns == 0 || (face.terminalColumns == columns && face.terminalRows == rows)) {
+        AppendCellUpdate(face.picture, VideoMemory(), columns, rows, Colours(), out, cursor.row);
+    } else {
+        std::vector<std::uint8_t> cells =
+            CellsOnTerminal(VideoMemory(), columns, rows, face.terminalColumns, face.terminalRows);
+        AppendCellUpdate(face.picture, cells.data(), face.terminalColumns, face.terminalRows, Colours(), out,
+                         cursor.row);
+    }
     // The cursor goes with every frame, so a frame is whole in one write; after
     // typing it already stands where the drawing ended.
     AppendCursor(out);
@@ -96,14 +105,19 @@ void Show()
     WriteTerminal(out);
 }
 
+// The most rows the BIOS data area describes: their count less one is a byte.
+constexpr int BiosMostRows = 256;
+
 // The BIOS screen follows the terminal; cells keep their place where they fit.
 // True when the size changed.
 bool FollowTerminalSize()
 {
     winsize size{};
     if (ioctl(session.fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
+    face.terminalColumns = size.ws_col;
+    face.terminalRows = size.ws_row;
     int oldColumns = PeekBiosWord(BiosTextColumns), oldRows = PeekBiosByte(BiosTextRowsMinusOne) + 1;
-    int columns = size.ws_col, rows = std::min<int>(size.ws_row, 256);
+    int columns = size.ws_col, rows = std::min<int>(size.ws_row, BiosMostRows);
     if (columns == oldColumns && rows == oldRows) return false;
     std::vector<std::uint8_t> old(VideoMemory(), VideoMemory() + VideoMemoryBytes());
     BiosSetScreenSize(columns, rows);
@@ -132,7 +146,7 @@ void MoveDecodedIntoBios()
     while (!face.decoded.empty()) {
         TerminalEvent& event = face.decoded.front();
         if (event.kind == TerminalEventKind::Paste) {
-            if (!StorePastedText(std::move(event.text))) return;
+            if (!StorePastedText(std::move(event.text), event.bytesDropped)) return;
         } else if (event.kind == TerminalEventKind::Key) {
             if (!BiosStoreKey(event.keyWord, event.modifiers)) return;
         }
@@ -194,8 +208,9 @@ void SizeBiosScreenFromTerminal()
     int tty = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
     winsize size{};
     if (tty >= 0 && ioctl(tty, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
-        columns = size.ws_col;
-        rows = std::min<int>(size.ws_row, 256);
+        columns = face.terminalColumns = size.ws_col;
+        face.terminalRows = size.ws_row;
+        rows = std::min<int>(size.ws_row, BiosMostRows);
     }
     if (tty >= 0) close(tty);
     BiosSetScreenSize(columns, rows);
@@ -228,6 +243,10 @@ void HostPollKeys()
     MoveDecodedIntoBios();
     if (session.alternateShown) Show();
 }
+
+bool HostTerminationRequested() { return RequestedTermination() != 0; }
+
+void HostEndSessionNow() { EndSessionBySignal(RequestedTermination()); }
 
 void HostShowVideo()
 {

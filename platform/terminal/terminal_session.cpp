@@ -33,6 +33,7 @@ struct SavedState {
     int signalPipe[2] = {-1, -1};
     // Built before the handlers can run; read by them.
     std::string enterModes, leaveModes;
+    std::string keypadTransmitOn, keypadTransmitOff; // smkx / rmkx: empty when terminfo has none
     volatile std::sig_atomic_t alternate = 0, stopped = 0, ending = 0, gone = 0;
     volatile std::sig_atomic_t resized = 0, resumed = 0, terminating = 0;
 };
@@ -169,6 +170,15 @@ termios RawModeOf(termios mode)
     std::exit(1);
 }
 
+// A terminal that prints line by line cannot show the editor's screen: refused
+// before anything is sent to it.
+[[noreturn]] void UnfitTerminal(const char* why)
+{
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr, "miro: needs a terminal with a screen (TERM=%s %s)\n", term ? term : "", why);
+    std::exit(1);
+}
+
 // Reads the answers to the start-up queries until DA1, which every terminal
 // answers and which was asked last. Keys typed meanwhile stay decoded.
 void ReadStartupReplies(std::vector<TerminalEvent>& keys)
@@ -190,16 +200,26 @@ void ReadStartupReplies(std::vector<TerminalEvent>& keys)
             switch (event.kind) {
             case TerminalEventKind::KittyKeyboardReply: session.kittyKeyboard = true; break;
             case TerminalEventKind::CursorShapeReply: session.ownCursorShape = event.value; break;
-            case TerminalEventKind::CursorPositionReply:
-                session.shellCursorRow = event.value >> 16;
-                session.shellCursorColumn = event.value & 0xFFFF;
-                break;
             case TerminalEventKind::PrimaryAttributesReply: answered = true; break;
             default: keys.push_back(std::move(event)); break;
             }
         }
     }
     session.decoder.expectingReplies = false;
+}
+
+bool TermStartsWith(std::string_view prefix)
+{
+    const char* term = std::getenv("TERM");
+    return term && std::string_view(term).starts_with(prefix);
+}
+
+// The locale that names the terminal's character set.
+std::string_view CharacterLocale()
+{
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return {};
 }
 
 bool XtermCompatible()
@@ -212,8 +232,10 @@ bool XtermCompatible()
 void BuildModeStrings()
 {
     // metaSendsEscape is saved and set, so Alt+key comes as ESC + key.
-    saved.enterModes = "\x1b[?1036s\x1b[?1036h\x1b[?2004h";
-    saved.leaveModes.clear();
+    // Keypad transmit mode makes the keys send the sequences terminfo lists
+    // for them (st sends another Del without it).
+    saved.enterModes = "\x1b[?1036s\x1b[?1036h\x1b[?2004h" + saved.keypadTransmitOn;
+    saved.leaveModes = saved.keypadTransmitOff;
     if (session.kittyKeyboard) {
         saved.enterModes += KittyPush;
         saved.leaveModes += KittyPop;
@@ -226,6 +248,14 @@ void BuildModeStrings()
 
 void RestoreAtExit() { RestoreTerminalNow(); }
 
+// A SIGHUP may come with the terminal gone (its other side closed) or from kill
+// with the terminal still there, to be given back like after SIGTERM.
+bool TerminalHungUp()
+{
+    pollfd terminal{session.fd, POLLOUT, 0};
+    return poll(&terminal, 1, 0) > 0 && (terminal.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 } // namespace
 
 void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile)
@@ -235,10 +265,15 @@ void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile)
     if (session.fd < 0) NoTerminal(std::strerror(errno));
     if (tcgetattr(session.fd, &saved.original) != 0) NoTerminal("/dev/tty is not a terminal");
     saved.raw = RawModeOf(saved.original);
-    session.decoder.backspaceSendsCtrlH = saved.original.c_cc[VERASE] == 0x08;
+    session.decoder.shiftFunctionKeysAsF11 = TermStartsWith("rxvt") || TermStartsWith("linux");
+    session.decoder.latin1Text = LocaleIsLatin1(CharacterLocale());
     TerminalCapabilities capabilities = ReadTerminalCapabilities(session.fd);
+    if (capabilities.unfit) UnfitTerminal(capabilities.unfit);
     session.enterAlternate = capabilities.enterAlternate;
     session.leaveAlternate = capabilities.leaveAlternate;
+    session.abilities = capabilities.abilities;
+    saved.keypadTransmitOn = capabilities.enterKeypadTransmit;
+    saved.keypadTransmitOff = capabilities.leaveKeypadTransmit;
     const char* colorterm = std::getenv("COLORTERM");
     session.trueColour = colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
 
@@ -247,10 +282,9 @@ void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile)
     tcsetattr(session.fd, TCSADRAIN, &saved.raw);
     saved.started = true;
     std::atexit(RestoreAtExit);
-    // Cursor shape (DECRQSS), kitty keyboard flags, the cursor's place, then DA1
-    // as the end marker.
+    // Cursor shape (DECRQSS), kitty keyboard flags, then DA1 as the end marker.
     WriteRaw(saved.enterModes);
-    WriteRaw("\x1bP$q q\x1b\\\x1b[?u\x1b[6n\x1b[c");
+    WriteRaw("\x1bP$q q\x1b\\\x1b[?u\x1b[c");
     ReadStartupReplies(keysTypedMeanwhile);
     session.modifyOtherKeys = !session.kittyKeyboard && XtermCompatible();
     if (session.kittyKeyboard) WriteRaw(KittyPush);
@@ -281,7 +315,10 @@ void ShowAlternateScreen()
 void ShowNormalScreen()
 {
     if (!session.alternateShown) return;
-    // The shell's cursor, as it was: the terminal puts it back where it stood.
+    // The shell's cursor, as it was: leaving the alternate screen puts it back
+    // where it stood when the alternate screen was last entered, so after a
+    // stop the shell goes on under what it wrote meanwhile. Frames never save
+    // the cursor (DECSC): many terminals keep this one in the same place.
     std::string out = OwnCursorShapeSequence(session.ownCursorShape) + "\x1b[?25h\x1b[0m";
     if (session.leaveAlternate.empty()) {
         out += "\x1b[H\x1b[2J";
@@ -289,10 +326,6 @@ void ShowNormalScreen()
         if (session.kittyKeyboard) out += KittyPop;
         out += session.leaveAlternate;
         if (session.kittyKeyboard) out += KittyPush;
-        // The editor saves cursors (DECSC) while it draws, which may overwrite
-        // the one the terminal kept for the shell: put it back by its place.
-        if (session.shellCursorRow > 0)
-            out += "\x1b[" + std::to_string(session.shellCursorRow) + ';' + std::to_string(session.shellCursorColumn) + 'H';
     }
     session.alternateShown = false;
     saved.alternate = 0;
@@ -318,13 +351,20 @@ int SessionSignalDescriptor() { return saved.signalPipe[0]; }
 
 bool SessionEnding() { return saved.ending != 0; }
 
+int RequestedTermination()
+{
+    if (saved.ending) return 0;
+    if (saved.terminating) return saved.terminating;
+    return saved.gone ? SIGHUP : 0;
+}
+
 void EndSessionBySignal(int signal)
 {
     if (saved.ending) {
         signal = saved.ending; // ended again from inside the hook
     } else {
         saved.ending = signal;
-        if (signal == SIGHUP) saved.gone = 1; // the terminal is gone: write nothing more
+        if (TerminalHungUp()) saved.gone = 1; // write nothing more
         if (TerminationHook hook = RegisteredTerminationHook()) hook();
     }
     RestoreTerminalNow();

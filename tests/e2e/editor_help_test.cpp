@@ -43,8 +43,8 @@ TEST(EditorHelp, ChooseATopicReadItAndGoBack)
     EXPECT_TRUE(TextAt(run, 12).starts_with("Y or Enter answers yes, N or Esc answers no. ")) << run.Screen();
     EXPECT_EQ(run.terminal.ForegroundAt(12, TextColumn), Indexed(0x3)) << "Y is highlighted";
     EXPECT_EQ(run.terminal.ForegroundAt(12, TextColumn + 1), Indexed(0x7));
-    EXPECT_TRUE(TextAt(run, 16).starts_with("MIRO keeps no settings and needs no other files. ")) << run.Screen();
-    EXPECT_TRUE(TextAt(run, 17).starts_with("   ")) << "the next topic's header is not shown";
+    EXPECT_TRUE(TextAt(run, 22).starts_with("(cd build && cpack -G DEB) makes a Debian package. ")) << run.Screen();
+    EXPECT_TRUE(TextAt(run, 23).starts_with("   ")) << "the next topic's header is not shown";
 
     run.Send(keys::Esc);
     ASSERT_TRUE(run.WaitForRow(1, "my notes ")) << run.Screen();

@@ -107,6 +107,21 @@ TEST(EditorInteractive, AltF5ShowsTheShellScreenUntilAKey)
     EXPECT_TRUE(run.Row(1).starts_with("abegin ")) << run.Screen();
 }
 
+// The load notice shows over the window's text and leaves the shell screen
+// that Alt+F5 gives back as it was.
+TEST(EditorInteractive, ALoadNoticeShowsOverTheTextAndKeepsTheShellScreen)
+{
+    EditorRun run;
+    run.dir.Write("TABS.TXT", "\tbegin\r\nend.\r\n");
+    run.Start({"TABS.TXT"});
+    ASSERT_TRUE(run.WaitForRow(0, " TABS.TXT: 1 TAB made blanks; a save keeps this. Press any key.")) << run.Screen();
+    EXPECT_TRUE(run.Row(1).starts_with("        begin ")) << run.Screen();
+    run.Expect("z", "  1 1/3  I ");
+    run.Send(keys::AltF5);
+    ASSERT_TRUE(run.WaitUntil([&] { return !run.terminal.AlternateScreen(); })) << run.Screen();
+    ASSERT_TRUE(run.WaitForRow(0, ShellMarker)) << run.Screen();
+}
+
 TEST(EditorInteractive, ResizeWhileTheShellScreenShowsGetsTheNewLayoutAfterIt)
 {
     EditorRun run;

@@ -57,14 +57,18 @@ struct EditorRun {
 
     // Starts the editor on the named files of dir and waits for its first
     // screen: the status bar showing the title of the file loaded last, whose
-    // window is the current one.
-    void Start(const std::vector<std::string>& files)
+    // window is the current one. With whenStopped, the shell runs the editor
+    // as a job in the terminal's foreground; when the job stops, the shell runs
+    // those commands and brings the editor back with fg.
+    void Start(const std::vector<std::string>& files, const std::vector<std::string>& environment = {},
+               std::string_view whenStopped = {})
     {
         std::string command = "printf '" + std::string(ShellMarker) + "\\r\\n'; cd '" + dir.Path("") + "' && " +
                               MIRO_PROGRAM;
         for (const std::string& file : files) command += " '" + file + "'";
+        if (!whenStopped.empty()) command = "set -m; " + command + "; " + std::string(whenStopped) + "; fg";
         command += "; echo \"EXIT $?\"; exec sleep 60";
-        ASSERT_TRUE(terminal.Start({"/bin/sh", "-c", command}));
+        ASSERT_TRUE(terminal.Start({"/bin/sh", "-c", command}, environment));
         ASSERT_TRUE(WaitForRow(0, " " + (files.empty() ? std::string() : files.back()))) << Screen();
     }
 

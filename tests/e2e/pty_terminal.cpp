@@ -263,14 +263,39 @@ PtyCursor PtyTerminal::Cursor() const
     return {position.row, position.col, cursorVisible, shape};
 }
 
-bool PtyTerminal::BracketedPaste()
+std::string PtyTerminal::Typed(const std::function<void()>& action)
 {
     capturing = true;
     captured.clear();
-    vterm_keyboard_start_paste(vt);
-    vterm_keyboard_end_paste(vt);
+    action();
     capturing = false;
-    return !captured.empty();
+    return captured;
+}
+
+bool PtyTerminal::BracketedPaste()
+{
+    return !Typed([&] {
+                vterm_keyboard_start_paste(vt);
+                vterm_keyboard_end_paste(vt);
+            }).empty();
+}
+
+bool PtyTerminal::ApplicationCursorKeys()
+{
+    return Typed([&] { vterm_keyboard_key(vt, VTERM_KEY_UP, VTERM_MOD_NONE); }) == "\x1bOA";
+}
+
+bool PtyTerminal::ApplicationKeypad()
+{
+    return Typed([&] { vterm_keyboard_key(vt, VTERM_KEY_KP_0, VTERM_MOD_NONE); }) == "\x1bOp";
+}
+
+pid_t PtyTerminal::ForegroundProcessGroup() const { return tcgetpgrp(master); }
+
+void PtyTerminal::HangUp()
+{
+    close(master);
+    master = -1;
 }
 
 void PtyTerminal::Resize(int newColumns, int newRows)

@@ -65,10 +65,20 @@ public:
     PtyColour BackgroundAt(int row, int column) const;
     PtyCursor Cursor() const;
     bool AlternateScreen() const { return alternateScreen; }
+    // Closes the terminal, as when its window is closed: the program gets a
+    // hang-up and whatever it writes is lost.
+    void HangUp();
     // A new window size, as when the user resizes the terminal window.
     void Resize(int columns, int rows);
     // Bracketed paste mode as the program left it.
     bool BracketedPaste();
+    // Keypad transmit mode as the program left it: the cursor keys and the
+    // keypad send their application sequences (SS3 A, SS3 p) instead of the
+    // normal ones (CSI A, the digit).
+    bool ApplicationCursorKeys();
+    bool ApplicationKeypad();
+    // The process group the terminal sends its job control signals to.
+    pid_t ForegroundProcessGroup() const;
     // The line discipline settings of the terminal (raw or cooked).
     termios Modes() const;
     // Everything the program wrote so far.
@@ -81,6 +91,8 @@ private:
     static void OnOutput(const char* bytes, std::size_t length, void* self);
     static int OnTermProp(int property, void* value, void* self);
     void ReadMaster(int milliseconds);
+    // What the terminal would send for what the action types, kept from the program.
+    std::string Typed(const std::function<void()>& action);
     bool SessionWaitsForInput() const;
 
     int columns, rows;

@@ -56,6 +56,8 @@ void ExpectTerminalGivenBack(PtyTerminal& terminal)
     EXPECT_TRUE(modes.c_iflag & ICRNL);
     EXPECT_TRUE(terminal.Cursor().visible);
     EXPECT_FALSE(terminal.BracketedPaste());
+    EXPECT_FALSE(terminal.ApplicationCursorKeys());
+    EXPECT_FALSE(terminal.ApplicationKeypad());
 }
 
 bool Stopped(pid_t pid)
@@ -173,7 +175,7 @@ TEST(TerminalFace, TerminationSignalGivesTheTerminalBack)
         probe.Type("n", 1);
         kill(probe.ProbePid(), signal);
         ASSERT_TRUE(probe.terminal.WaitForText("EXIT " + std::to_string(128 + signal))) << probe.terminal.ScreenText();
-        if (signal != SIGHUP) ExpectTerminalGivenBack(probe.terminal);
+        ExpectTerminalGivenBack(probe.terminal);
     }
 }
 
@@ -181,13 +183,19 @@ TEST(TerminalFace, StopAndContinueRedrawsEverything)
 {
     ProbeRun probe({}, "--job");
     pid_t pid = probe.ProbePid();
+    EXPECT_TRUE(probe.terminal.ApplicationCursorKeys());
+    EXPECT_TRUE(probe.terminal.ApplicationKeypad());
     kill(pid, SIGTSTP);
     ASSERT_TRUE(probe.terminal.WaitUntil([&] { return Stopped(pid) && !probe.terminal.AlternateScreen(); }));
     EXPECT_TRUE(probe.terminal.Modes().c_lflag & ICANON);
+    EXPECT_FALSE(probe.terminal.ApplicationCursorKeys());
+    EXPECT_FALSE(probe.terminal.ApplicationKeypad());
     kill(pid, SIGCONT);
     ASSERT_TRUE(probe.terminal.WaitUntil([&] { return probe.terminal.AlternateScreen(); }));
     probe.Type("a", 1);
     EXPECT_FALSE(probe.terminal.Modes().c_lflag & ICANON);
+    EXPECT_TRUE(probe.terminal.ApplicationCursorKeys());
+    EXPECT_TRUE(probe.terminal.ApplicationKeypad());
     EXPECT_EQ(probe.terminal.GlyphAt(1, 1), U'☺');
     EXPECT_EQ(probe.KeyRow(), "KEY 1E61 FLAGS 00");
 }

@@ -1,0 +1,34 @@
+#include "dialogs/dialog_wait.h"
+
+#include "console/keyboard.h"
+#include "console/text_screen.h"
+
+namespace {
+
+ScreenPainter painter = nullptr;
+StatusRowText keptText{nullptr, nullptr};
+
+void RepaintUnderDialog()
+{
+    if (painter) painter();
+    else if (!ShadowFitsScreen()) ResizeScreen();
+    if (keptText.draw) keptText.draw(keptText.context);
+}
+
+} // namespace
+
+void SetScreenPainter(ScreenPainter routine) { painter = routine; }
+
+void KeepStatusRowText(const StatusRowText& text) { keptText = text; }
+
+void ForgetStatusRowText() { keptText = {nullptr, nullptr}; }
+
+std::uint16_t ReadDialogKey()
+{
+    if (ShadowFitsScreen()) {
+        std::uint16_t keyWord = ReadKey();
+        if (keyWord != ScreenSizeKey) return keyWord;
+    }
+    RepaintUnderDialog();
+    return ScreenSizeKey;
+}
