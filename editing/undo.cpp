@@ -206,8 +206,7 @@ bool MergeIntoCurrent(UndoHistory& history, const UndoStep& step)
         return false;
     }
     merged.after = step.after;
-    UndoForgetCurrent(history);
-    UndoRecord(history, merged);
+    UndoReplaceCurrent(history, merged);
     return true;
 }
 

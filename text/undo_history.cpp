@@ -23,6 +23,7 @@ struct UndoStepRecord {
     std::uint32_t number;    // the number of the state the step leads to
     std::uint32_t byteCount; // bytes of the step in all its blocks
     std::uint32_t bytesHere; // of them in this block, after the record
+    std::uint32_t roomHere;  // bytes this block has room for after the record
 };
 
 namespace {
@@ -110,7 +111,7 @@ UndoStep StepOf(const std::string& bytes)
 void ReleaseStep(UndoStepRecord* step)
 {
     UndoChunk* chunk = step->moreBytes;
-    HeapReleaseAside(step, sizeof(UndoStepRecord) + step->bytesHere);
+    HeapReleaseAside(step, sizeof(UndoStepRecord) + step->roomHere);
     while (chunk) {
         UndoChunk* next = chunk->next;
         HeapReleaseAside(chunk, sizeof(UndoChunk) + chunk->bytesHere);
@@ -124,9 +125,12 @@ UndoStepRecord* StoreStep(const std::string& bytes, std::uint32_t number)
 {
     const auto total = static_cast<std::uint32_t>(bytes.size());
     const std::uint32_t here = std::min<std::uint32_t>(total, MaxBlockBytes - sizeof(UndoStepRecord));
-    auto* step = static_cast<UndoStepRecord*>(HeapAllocateAside(sizeof(UndoStepRecord) + here));
+    // The room the block has anyway lets a step that grows by a few bytes (a
+    // word being typed) be written again in place.
+    const std::uint32_t room = HeapBlockSize(sizeof(UndoStepRecord) + here) - sizeof(UndoStepRecord);
+    auto* step = static_cast<UndoStepRecord*>(HeapAllocateAside(sizeof(UndoStepRecord) + room));
     if (!step) return nullptr;
-    *step = {nullptr, nullptr, nullptr, number, total, here};
+    *step = {nullptr, nullptr, nullptr, number, total, here, room};
     std::memcpy(BytesAfter(step), bytes.data(), here);
     UndoChunk** link = &step->moreBytes;
     for (std::uint32_t at = here; at < total;) {
@@ -222,6 +226,20 @@ void UndoStepForward(UndoHistory& history)
     history.currentNumber = next->number;
 }
 
+bool UndoReplaceCurrent(UndoHistory& history, const UndoStep& step)
+{
+    UndoStepRecord* record = history.current;
+    if (!record || record != history.newest) return false;
+    const std::string bytes = BytesOf(step);
+    if (!record->moreBytes && bytes.size() <= record->roomHere) {
+        std::memcpy(BytesAfter(record), bytes.data(), bytes.size());
+        record->byteCount = record->bytesHere = static_cast<std::uint32_t>(bytes.size());
+        return true;
+    }
+    UndoForgetCurrent(history);
+    return UndoRecord(history, step);
+}
+
 void UndoForgetCurrent(UndoHistory& history)
 {
     UndoStepRecord* step = history.current;
@@ -284,7 +302,7 @@ std::uint64_t UndoHistoryBytes(const UndoHistory& history)
 {
     std::uint64_t bytes = 0;
     for (const UndoStepRecord* step = history.oldest; step; step = step->next) {
-        bytes += HeapAsideCost(sizeof(UndoStepRecord) + step->bytesHere);
+        bytes += HeapAsideCost(sizeof(UndoStepRecord) + step->roomHere);
         for (const UndoChunk* chunk = step->moreBytes; chunk; chunk = chunk->next)
             bytes += HeapAsideCost(sizeof(UndoChunk) + chunk->bytesHere);
     }

@@ -68,9 +68,13 @@ bool UndoNextStep(const UndoHistory& history, UndoStep& step);
 // Moves the history's position one step back / forward.
 void UndoStepBack(UndoHistory& history);
 void UndoStepForward(UndoHistory& history);
-// Forgets the current step, which must be the newest (it is replaced by a
-// merged one); the position moves back to the step before it.
+// Forgets the current step, which must be the newest; the position moves back
+// to the step before it.
 void UndoForgetCurrent(UndoHistory& history);
+// Replaces the current step, which must be the newest, by step (the same step
+// grown by a keystroke): in place when it fits, else as UndoRecord does after
+// forgetting it. False as UndoRecord, or when the current step is not the newest.
+bool UndoReplaceCurrent(UndoHistory& history, const UndoStep& step);
 // Forgets every step and gives their memory back.
 void UndoForgetAll(UndoHistory& history);
 // Forgets the oldest step and gives its memory back; false when there was none.
