@@ -212,13 +212,31 @@ bool MergeIntoCurrent(UndoHistory& history, const UndoStep& step)
 
 // ---- applying a step ----
 
-// Replaces from by to at (line, column) of the window's stored text. False when
-// the text there is not from (the history no longer fits the text) or the heap
-// could not take the new lines (then nothing changed).
+// A change within one line (most are: typing, a block indent's lines), without
+// copying the line more than once.
+bool ReplaceInLine(EditWindow& w, LineHandle line, std::int16_t column, const std::string& from,
+                   const std::string& to)
+{
+    const std::string_view text = LineTextView(line);
+    const auto at = static_cast<std::size_t>(column - 1);
+    if (at > text.size() || text.substr(at).substr(0, from.size()) != from) return false;
+    String255 changed{text.substr(0, at)};
+    changed.Append(to);
+    changed.Append(text.substr(at + from.size()));
+    const LineHandle stored = StoreLineText(w, line, changed);
+    w.currentLine = stored; // the next change is found from here: steps change lines in order
+    return LineTextView(stored) == changed.View();
+}
+
+// Replaces from by to at (line, column) of the window's stored text and moves
+// the cursor line there. False when the text there is not from (the history no
+// longer fits the text) or the heap could not take the new lines (then nothing
+// changed).
 bool Replace(EditWindow& w, std::int32_t number, std::int16_t column, const std::string& from, const std::string& to)
 {
     const auto count = 1 + std::count(from.begin(), from.end(), '\n');
     LineHandle line = LineAt(w, number);
+    if (line && count == 1 && to.find('\n') == std::string::npos) return ReplaceInLine(w, line, column, from, to);
     std::vector<std::string> lines;
     LineHandle last = line;
     for (LineHandle l = line; l && static_cast<std::int64_t>(lines.size()) < count; last = l, l = LineNext(l))
@@ -234,10 +252,6 @@ bool Replace(EditWindow& w, std::int32_t number, std::int16_t column, const std:
         now.push_back(text.substr(start, end - start));
         if (end == std::string::npos) break;
         start = end + 1;
-    }
-    if (count == 1 && now.size() == 1) {
-        const LineHandle stored = StoreLineText(w, line, now[0]);
-        return LineTextView(stored) == now[0];
     }
     // New records first, the old ones released after: an exhausted heap leaves
     // the text as it was.
