@@ -119,6 +119,11 @@ void DrawStatusBar(Editor& editor)
 {
     const EditWindow& w = *editor.currentWindow;
     const ScreenConfig& c = *w.config;
+    if (!editor.statusMessage.Empty()) { // a notice, in the error box's colours
+        ClearToRowEnd(0, 0, c.statusColour);
+        WriteMarkedText(0, 0, c.statusColour, c.statusHighlightColour, editor.statusMessage.View());
+        return;
+    }
     String255 total = LongText(w.lineCount);
     String255 info = PadLeftTo(IntText(w.cursorColumn), 3);
     info.Append(' ');

@@ -36,12 +36,13 @@ RedrawLevel RewriteSelectedLines(Editor& editor, LineRewrite rewrite)
     SelectionBounds(editor, startColumn, startLine, endColumn, endLine);
     if (w.bufferDirty) return NoRedraw; // the cursor line could not be stored
     if (endColumn == 1) --endLine;
-    for (std::int32_t n = startLine; n <= endLine; ++n) {
-        LineHandle line = LineFindNumber(w.firstLine, n);
-        if (line == 0) continue;
+    // The lines are walked in order from the first: finding each by its number
+    // would walk the list once per line.
+    LineHandle line = LineFindNumber(w.firstLine, startLine);
+    for (std::int32_t n = startLine; n <= endLine && line != 0; ++n, line = LineNext(line)) {
         String255 text = LineGetText(line);
         if (rewrite(text, w.config->tabSize)) w.modified = true;
-        StoreLineText(w, line, text);
+        line = StoreLineText(w, line, text);
     }
     LoadLineBuffer(editor);
     return FullScreen;

@@ -7,6 +7,7 @@
 #include "display/renderer.h"
 #include "editing/edit_buffer.h"
 #include "editing/selection.h"
+#include "editing/undo.h"
 #include "dialogs/status_question.h"
 #include "shell/editor.h"
 #include "shell/main_loop.h"
@@ -78,6 +79,7 @@ void AskToReplace(Editor& editor, int matchLength)
     EditWindow& w = *editor.currentWindow;
     NormaliseView(editor, FullScreen);
     LoadLineBuffer(editor);
+    UndoBeforeReplace(editor);
     w.selecting = true;
     w.anchorLine = LineNumberOf(w.currentLine);
     w.anchorColumn = static_cast<std::int16_t>(w.cursorColumn + matchLength);

@@ -1,6 +1,7 @@
 #include "platform/heap.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <sys/mman.h>
 #include <unordered_map>
@@ -41,7 +42,19 @@ struct HeapState {
     std::vector<Region> regions;
     std::uint8_t* nextChunk = nullptr; // unused chunks of the last region
     std::uint32_t chunksLeftInRegion = 0;
+    std::uint64_t asideBytes = 0;      // memory set aside, headers included
+    struct AsideBlock* aside = nullptr; // every aside block, so that a reset releases them
 };
+
+// The header of an aside block, before its bytes (16 bytes, so that they stay
+// aligned as the host's allocator aligns).
+struct AsideBlock {
+    AsideBlock* prev;
+    AsideBlock* next;
+};
+static_assert(sizeof(AsideBlock) == 16, "HeapAsideCost counts a 16-byte header");
+
+HeapReclaimer reclaimer = nullptr;
 
 HeapState state;
 
@@ -52,12 +65,13 @@ std::uint32_t CarvedInLast() { return state.windowEnd - fast.windowBytes; }
 std::uint64_t BytesHeld() { return state.heldToWindowEnd - fast.windowBytes; }
 
 // Opens the window on the last chunk from offset carved to its end, cut short
-// where carving more would pass the limit.
+// where carving more would pass the limit (memory set aside counted).
 void OpenWindow(std::uint32_t carved)
 {
     const std::uint64_t held = BytesHeld();
+    const std::uint64_t counted = held + state.asideBytes;
     std::uint64_t room = ChunkBytes - carved;
-    if (state.limit) room = std::min<std::uint64_t>(room, state.limit > held ? state.limit - held : 0);
+    if (state.limit) room = std::min<std::uint64_t>(room, state.limit > counted ? state.limit - counted : 0);
     fast.windowNext = HandleAt(state.chunkCount, carved);
     fast.windowBytes = static_cast<std::uint32_t>(room);
     state.windowEnd = carved + fast.windowBytes;
@@ -117,7 +131,15 @@ bool AddChunk()
 
 HeapHandle heap_detail::AllocateSlow(std::uint32_t size)
 {
-    if (state.limit && BytesHeld() + size > state.limit) return 0;
+    for (;;) {
+        // The window may have been cut short for memory set aside since.
+        if (state.chunkCount) {
+            OpenWindow(CarvedInLast());
+            if (size <= fast.windowBytes) return HeapAllocate(size);
+        }
+        if (!state.limit || BytesHeld() + state.asideBytes + size <= state.limit) break;
+        if (!reclaimer || !reclaimer()) return 0;
+    }
     // Within the limit, so the window was short because the chunk is full.
     if (!AddChunk()) return 0;
     OpenWindow(0);
@@ -137,8 +159,51 @@ HeapHandle HeapHandleOf(const void* address)
     return HandleAt(found->second, static_cast<std::uint32_t>(p - base));
 }
 
+void* HeapAllocateAside(std::uint32_t bytes)
+{
+    const std::uint64_t cost = HeapAsideCost(bytes);
+    if (state.limit) {
+        // Room beyond the blocks and the open window, else taken from the window's end.
+        const std::uint64_t total = state.heldToWindowEnd + state.asideBytes + cost;
+        if (total > state.limit) {
+            const std::uint64_t over = total - state.limit;
+            if (over > fast.windowBytes) return nullptr;
+            fast.windowBytes -= static_cast<std::uint32_t>(over);
+            state.windowEnd -= static_cast<std::uint32_t>(over);
+            state.heldToWindowEnd -= over;
+        }
+    }
+    auto* block = static_cast<AsideBlock*>(std::malloc(cost));
+    if (!block) return nullptr;
+    *block = {nullptr, state.aside};
+    if (state.aside) state.aside->prev = block;
+    state.aside = block;
+    state.asideBytes += cost;
+    return block + 1;
+}
+
+void HeapReleaseAside(void* bytes, std::uint32_t size)
+{
+    if (!bytes) return;
+    AsideBlock* block = static_cast<AsideBlock*>(bytes) - 1;
+    if (block->prev) block->prev->next = block->next;
+    else state.aside = block->next;
+    if (block->next) block->next->prev = block->prev;
+    state.asideBytes -= HeapAsideCost(size);
+    std::free(block);
+}
+
+std::uint64_t HeapAsideBytes() { return state.asideBytes; }
+
+void HeapSetReclaimer(HeapReclaimer newReclaimer) { reclaimer = newReclaimer; }
+
 void HeapReset(std::uint64_t limitBytes)
 {
+    for (AsideBlock* block = state.aside; block;) {
+        AsideBlock* next = block->next;
+        std::free(block);
+        block = next;
+    }
     for (std::uint32_t i = 1; i <= state.chunkCount; ++i) {
         Unpoison(chunkBase[i], ChunkBytes);
         chunkBase[i] = nullptr;

@@ -50,7 +50,8 @@ struct FastState {
 extern FastState fast;
 
 // A block of size (a multiple of 8, at most HeapLargestBlock) when neither a
-// free block nor the window has one: carved from a new chunk, or 0.
+// free block nor the window has one: carved from the last chunk or a new one,
+// after the reclaimer gave back memory set aside where the limit needs it; or 0.
 HeapHandle AllocateSlow(std::uint32_t size);
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -117,6 +118,21 @@ inline void HeapRelease(HeapHandle block, std::uint32_t bytes)
     fast.bytesInUse -= size;
     Poison(p, size);
 }
+
+// Memory set aside: blocks the program keeps only while nothing else needs them
+// (the undo history). They count against the limit as blocks do, but share no
+// free list and no chunk with them, and whenever an allocation of a block would
+// pass the limit the reclaimer gives aside memory back first: blocks are handed
+// out and refused exactly as they would be if nothing had been set aside.
+// HeapAllocateAside gives null when the block would pass the limit.
+void* HeapAllocateAside(std::uint32_t bytes);
+void HeapReleaseAside(void* block, std::uint32_t bytes);
+// Bytes set aside, as the limit counts them: in all, and for one block.
+std::uint64_t HeapAsideBytes();
+inline constexpr std::uint64_t HeapAsideCost(std::uint32_t bytes) { return 16 + HeapBlockSize(bytes); }
+// Releases some aside memory (at least one block); false when it holds none.
+using HeapReclaimer = bool (*)();
+void HeapSetReclaimer(HeapReclaimer reclaimer);
 
 // The handle of the block at an address that HeapAddress gave.
 HeapHandle HeapHandleOf(const void* address);

@@ -28,4 +28,5 @@ void InitEditor(Editor& e)
     c.helpHighlightColour = 0x83;
     c.tabSize = 8;
     e.helpTopic = 0;
+    e.statusMessage = {};
 }

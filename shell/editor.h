@@ -5,6 +5,7 @@
 #include "text/line_handle.h"
 #include "text/short_string.h"
 #include "text/text_file.h"
+#include "text/undo_history.h"
 
 #include <array>
 #include <cstdint>
@@ -52,6 +53,7 @@ struct EditWindow {
     // The load cut lines and no save has written the text since: the next save
     // under fileName asks first, as it loses the lines' ends in that file.
     bool cutLinesUnsaved;
+    UndoHistory history;      // the steps undo can take back, and those redo can apply again
 };
 
 
@@ -67,6 +69,7 @@ struct Editor {
     String64 replaceText;
     ScreenConfig screenConfig;
     std::int16_t helpTopic;       // index of the help topic shown last
+    String64 statusMessage;       // a short notice shown in place of the status bar until the next key
 };
 
 // The one Editor of the program.

@@ -8,6 +8,7 @@
 #include "editing/search.h"
 #include "editing/selection.h"
 #include "editing/text_entry.h"
+#include "editing/undo.h"
 #include "help/help_viewer.h"
 #include "platform/heap.h"
 #include "platform/paste.h"
@@ -83,6 +84,15 @@ constexpr std::array<BindingRow, 51> BindingTable{{
     {0x5300, 0, 1, 0, 0, CmdCut},             // Shift+Del
 }};
 
+// Keys the editor gained later, registered after the table above so that its
+// rows keep their places in the list.
+constexpr std::array<BindingRow, 4> LaterBindings{{
+    {0x2C1A, 1, 0, 0, 0, CmdUndo},            // Ctrl+Z
+    {0x0E00, 0, 0, 1, 0, CmdUndo},            // Alt+Backspace
+    {0x2C1A, 1, 1, 0, 0, CmdRedo},            // Ctrl+Shift+Z
+    {0x1312, 1, 0, 0, 0, CmdRedo},            // Ctrl+R
+}};
+
 } // namespace
 
 KeyBinding* KeyBindingList() { return bindingList; }
@@ -102,6 +112,8 @@ void RegisterKeyBindings()
     // is searched last and shares no scan code with the table.
     BindKey(PasteKeyWord, 0, 0, 0, 0, CmdPasteText);
     for (const BindingRow& row : BindingTable)
+        BindKey(row.key, row.ctrl, row.shift, row.alt, row.dropSelection, row.command);
+    for (const BindingRow& row : LaterBindings)
         BindKey(row.key, row.ctrl, row.shift, row.alt, row.dropSelection, row.command);
 }
 

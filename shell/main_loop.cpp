@@ -4,6 +4,7 @@
 #include "console/text_screen.h"
 #include "display/renderer.h"
 #include "editing/text_entry.h"
+#include "editing/undo.h"
 #include "shell/key_bindings.h"
 #include "text/error_box.h"
 #include "text/line_store.h"
@@ -44,8 +45,13 @@ void ReadKeyEvent(KeyEvent& event)
 RedrawLevel DispatchKey(Editor& editor, KeyEvent& event)
 {
     std::int16_t scrollBefore = editor.currentWindow->scrollColumn;
+    // A notice on the status row lasts until the next key.
+    const bool hadNotice = !editor.statusMessage.Empty();
+    editor.statusMessage = {};
+    const KeyBinding* binding = FindKeyBinding(event);
+    UndoBeforeCommand(editor, binding ? binding->command : CmdTypeChar);
     RedrawLevel level;
-    if (const KeyBinding* binding = FindKeyBinding(event)) {
+    if (binding) {
         level = binding->command(editor, event);
         if (binding->dropSelection && editor.currentWindow->selecting) {
             editor.currentWindow->selecting = false;
@@ -54,6 +60,8 @@ RedrawLevel DispatchKey(Editor& editor, KeyEvent& event)
     } else {
         level = CmdTypeChar(editor, event);
     }
+    UndoAfterCommand(editor);
+    if (hadNotice && level != Quit) level = std::max(level, StatusBar);
     // A line store operation that found no memory stopped with the text whole;
     // the user is told here, once, whichever command it was.
     if (std::uint16_t error = LineStoreTakeError()) {

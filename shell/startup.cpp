@@ -3,6 +3,7 @@
 #include "console/text_screen.h"
 #include "dialogs/dialog_wait.h"
 #include "display/syntax_languages.h"
+#include "editing/undo.h"
 #include "help/help_topics.h"
 #include "platform/dos.h"
 #include "platform/termination.h"
@@ -108,6 +109,7 @@ bool StartUpEditor()
     RegisterBuiltInLanguages();
     PrepareHelpTopics();
     RegisterKeyBindings();
+    InstallUndoReclaimer();
     SetMemoryKind(0);
     InitEditor(editor);
     // A hang-up or a termination request keeps the unsaved work in copies.

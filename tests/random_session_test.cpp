@@ -22,6 +22,7 @@
 #include "editing/search.h"
 #include "editing/selection.h"
 #include "editing/text_entry.h"
+#include "editing/undo.h"
 #include "help/help_viewer.h"
 #include "platform/heap.h"
 #include "platform/paste.h"
@@ -78,6 +79,10 @@ constexpr BoundKey BoundKeys[] = {
 };
 static_assert(std::size(BoundKeys) == 51);
 
+// The undo and redo keys: Ctrl+Z, Alt+Backspace, Ctrl+Shift+Z, Ctrl+R.
+constexpr BoundKey UndoKeys[] = {{0x2C1A, keys::Ctrl}, {0x0E00, keys::Alt}};
+constexpr BoundKey RedoKeys[] = {{0x2C1A, keys::Ctrl | keys::Shift}, {0x1312, keys::Ctrl}};
+
 // Names the prompts may be given; the test runs in its temporary directory, so
 // every relative name stays inside it. "sub" is a directory.
 constexpr std::string_view FileNames[] = {"one.txt", "two.c", "new.txt", "missing/x.txt", "sub", "clip.txt", "a.pas"};
@@ -100,6 +105,14 @@ public:
         if (pick < 50) {
             ScriptPaste(RandomText(Between(0, 40), "ab\r\n\t x"));
             scripted.push_back(PasteKeyWord);
+            return;
+        }
+        if (pick < 56) { // a few undos or redos in a row
+            const BoundKey* choice = Below(3) ? UndoKeys : RedoKeys;
+            for (int i = Between(1, 3); i > 0; --i) {
+                const BoundKey& key = choice[Below(2)];
+                Push(key.word, key.modifiers);
+            }
             return;
         }
         const BoundKey& key = BoundKeys[Below(std::size(BoundKeys))];
@@ -310,7 +323,8 @@ Effect ApplyToModel(Text& text, Position at, const KeyEvent& event, const Editor
         text.erase(text.begin() + static_cast<std::ptrdiff_t>(at.line));
     } else if (command == CmdPaste) {
         Paste(text, at, clipboard);
-    } else if (command == CmdFind || command == CmdFindAgain || command == CmdPasteText) {
+    } else if (command == CmdFind || command == CmdFindAgain || command == CmdPasteText || command == CmdUndo ||
+               command == CmdRedo) {
         return Effect::NotModelled;
     } else {
         return Effect::Unchanged; // CmdCut without a selection, movement, files, windows, help
@@ -406,7 +420,7 @@ public:
     {
         replay = "seed " + std::to_string(seed) + " (MIRO_RANDOM_SEED=" + std::to_string(seed) +
                  " replays it), screen " + std::to_string(size.columns) + "x" + std::to_string(size.rows);
-        for (EditWindow* w = editor.windowList; w; w = w->next) model[w] = WindowText(*w);
+        for (EditWindow* w = editor.windowList; w; w = w->next) model[w] = states[w][0] = WindowText(*w);
     }
 
     // Runs one key and gives what went wrong, or "".
@@ -425,6 +439,7 @@ public:
 
         const RedrawLevel level = DispatchKey(editor, event);
         where = replay + ", key #" + std::to_string(n) + " " + Describe(event) + AnswersText(keys.TakenKeys());
+        if (std::string fault = CheckHistory(typedIn, event); !fault.empty()) return fault;
 
         if (effect == Effect::Modelled && !TextIs(typedIn, text))
             return "at line " + std::to_string(at.line + 1) + " column " + std::to_string(at.column) + ": " +
@@ -443,7 +458,7 @@ public:
             std::string broken = BrokenInvariant(*w, w == editor.currentWindow);
             if (!broken.empty()) return broken + " in " + std::string(w->fileName.View());
             auto known = model.find(w);
-            if (known == model.end()) model[w] = WindowText(*w); // opened by this key
+            if (known == model.end()) model[w] = states[w][0] = WindowText(*w); // opened by this key
             else if (!TextIs(*w, known->second))
                 return "the text of " + std::string(w->fileName.View()) +
                        " changed: " + FirstDifference(known->second, WindowText(*w));
@@ -456,6 +471,30 @@ public:
 
     const std::string& Where() const { return where; }
 
+    // Undoes every step of every window, then redoes them: the text must go
+    // through the states the session saw, back to the file as loaded (when the
+    // history kept every step) and forward to the last text (the newest state's).
+    std::string UndoAndRedoEverything()
+    {
+        for (EditWindow* w = editor.windowList; w; w = w->next) {
+            editor.currentWindow = w;
+            const Text last = WindowText(*w);
+            UndoStep pending;
+            const bool atNewest = !UndoNextStep(w->history, pending);
+            KeyEvent undo{0x2C1A, 1, 0, 0}, redo{0x1312, 1, 0, 0};
+            while (w->history.current) {
+                DispatchKey(editor, undo);
+                if (std::string fault = CheckHistory(*w, undo); !fault.empty()) return fault;
+            }
+            for (UndoStep step; UndoNextStep(w->history, step);) {
+                DispatchKey(editor, redo);
+                if (std::string fault = CheckHistory(*w, redo); !fault.empty()) return fault;
+            }
+            if (atNewest && !TextIs(*w, last)) return "redoing every step did not give the last text back";
+        }
+        return "";
+    }
+
 private:
     // Keys scripted ahead: a command that waits for an answer it was not given
     // (type-ahead that went to another prompt) takes the keys that follow.
@@ -464,7 +503,25 @@ private:
     SessionKeys keys;
     bool modelled;
     std::map<const EditWindow*, Text> model;
+    // The text of each state of each window's history, by state number.
+    std::map<const EditWindow*, std::map<std::uint32_t, Text>> states;
     std::string replay;
+
+    // After an undo or redo the text is the one the history's state had when
+    // the session saw it; after any other key the state's text is noted.
+    std::string CheckHistory(const EditWindow& w, const KeyEvent& event)
+    {
+        const KeyBinding* binding = FindKeyBinding(event);
+        const bool travels = binding && (binding->command == CmdUndo || binding->command == CmdRedo);
+        auto& known = states[&w];
+        const std::uint32_t number = w.history.currentNumber;
+        if (travels && known.count(number) && !TextIs(w, known[number]))
+            return "undo or redo to state " + std::to_string(number) + ": " +
+                   FirstDifference(known[number], WindowText(w));
+        if (travels && number == 0 && !TextIs(w, known[0])) return "undoing everything did not give the file back";
+        known[number] = WindowText(w);
+        return "";
+    }
     std::string where;
 
     static std::string ReadFile(std::string_view name)
@@ -505,6 +562,11 @@ void RunSession(unsigned seed, int keyCount, std::uint64_t heapRoom = 0)
         }
     } catch (const ScriptEnded&) {
         // A command took every key scripted ahead: the session ends there.
+        return;
+    }
+    if (heapRoom == 0) {
+        std::string fault = session.UndoAndRedoEverything();
+        if (!fault.empty()) FAIL() << session.Where() << ", undoing and redoing everything: " << fault;
     }
 }
 

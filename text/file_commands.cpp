@@ -114,6 +114,7 @@ bool SaveWindow(Editor& editor, EditWindow& window)
 {
     if (!SaveWindowTo(editor, window, window.fileName.View())) return false;
     window.modified = false;
+    UndoMarkSaved(window.history);
     return true;
 }
 
@@ -178,6 +179,7 @@ RedrawLevel CmdSaveAs(Editor& editor, KeyEvent&)
     if (!AskForName(editor, SaveAsPrompt, name)) return CurrentLine;
     if (!SaveWindowTo(editor, window, name.View())) return CurrentLine;
     window.modified = false;
+    UndoMarkSaved(window.history);
     window.fileName = name;
     window.title = WindowTitleOf(name.View());
     window.loadError = 0; // the window's text is now what that file holds

@@ -57,6 +57,8 @@ LineHandle LineDeleteRange(LineHandle first, std::int32_t fromNumber, std::int32
 
 LineHandle LineJoinNext(LineHandle line) { return OnLineList() ? line_list::LineJoinNext(line) : 0; }
 
+LineHandle LineRemove(LineHandle line) { return OnLineList() ? line_list::LineRemove(line) : 0; }
+
 // Always on the line list, whatever the kind.
 LineHandle LineInsertText(LineHandle line, std::int16_t& column, const std::uint8_t* text)
 {

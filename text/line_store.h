@@ -39,6 +39,9 @@ std::int32_t LineRenumberAfterEdit(LineHandle line);                   // 0
 std::int32_t LineNumberOf(LineHandle line);                            // 0
 LineHandle LineDeleteRange(LineHandle first, std::int32_t fromNumber, std::int32_t toNumber); // 0
 LineHandle LineJoinNext(LineHandle line);                              // 0
+// Unlinks and releases one line; returns the line after it (0 on the last).
+// The numbers after it are stale until a renumbering.
+LineHandle LineRemove(LineHandle line);                                // 0
 // text is NUL-terminated bytes of any length; column is updated to the position
 // just after the inserted text.
 LineHandle LineInsertText(LineHandle line, std::int16_t& column, const std::uint8_t* text);
