@@ -4,7 +4,7 @@
 # apt-get; otherwise it names them.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev ncurses-base
-          libncurses-dev libvterm-dev tmux groff-base dpkg-dev valgrind lintian)
+          libncurses-dev libvterm-dev tmux groff-base dpkg-dev valgrind lintian git clang-format-14)
 [ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
