@@ -3,8 +3,8 @@
 # the packages named as arguments. As root it installs what is missing with
 # apt-get; otherwise it names them.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev ncurses-base
-          libncurses-dev libvterm-dev tmux groff-base dpkg-dev valgrind lintian git clang-format-14)
+packages=(cmake ninja-build g++ clang clang-format-14 git libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev ncurses-base
+          libncurses-dev libvterm-dev tmux groff-base dpkg-dev valgrind lintian)
 [ $# -gt 0 ] && packages=("$@")
 missing=()
 for p in "${packages[@]}"; do
