@@ -79,6 +79,32 @@ inline std::uint8_t* HeapAddress(HeapHandle block)
     return chunkBase[block >> OffsetBits] + (std::uintptr_t(block & ((1u << OffsetBits) - 1)) << 3);
 }
 
+// Addresses of the blocks a walk over linked records meets, most of them in the
+// chunk of the block before: the chunk's base is looked up again only when the
+// chunk changes, which keeps a walk one load per record.
+struct HeapWalk {
+    std::uint32_t chunk = 0; // chunk 0 never holds a block
+    std::uint8_t* base = nullptr;
+};
+
+// HeapAddress(block), through the walk's chunk.
+inline std::uint8_t* HeapWalkAddress(HeapWalk& walk, HeapHandle block)
+{
+    using namespace heap_detail;
+    if (block >> OffsetBits != walk.chunk) {
+        walk.chunk = block >> OffsetBits;
+        walk.base = chunkBase[walk.chunk];
+    }
+    return walk.base + (std::uintptr_t(block & ((1u << OffsetBits) - 1)) << 3);
+}
+
+// A hint that the memory bytes past address is read soon; harmless whatever
+// lies there, so a walk may guess where its next records are.
+inline void HeapPrefetchAhead(const void* address, std::size_t bytes)
+{
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(address) + bytes));
+}
+
 // A block of bytes rounded up to a multiple of 8: the free block of that size
 // released last, else one carved from the newest chunk. Inline, as a file load
 // takes one per line. 0 on exhaustion.

@@ -171,18 +171,12 @@ std::int32_t NumberLinesFrom(LineHandle line, std::int32_t first)
     // loaded file lies in the heap in list order, so the walk fetches the memory
     // a few dozen lines ahead (a guess, harmless when wrong) to keep many reads
     // of memory under way at once.
-    constexpr std::uint32_t OffsetBits = heap_detail::OffsetBits;
     constexpr std::size_t FetchAheadBytes = 4096;
     std::int32_t count = 0, number = first - 1;
-    std::uint32_t chunk = 0;
-    std::uint8_t* base = nullptr;
+    HeapWalk walk;
     while (line) {
-        if (line >> OffsetBits != chunk) {
-            chunk = line >> OffsetBits;
-            base = heap_detail::chunkBase[chunk];
-        }
-        auto& record = *reinterpret_cast<LineRecord*>(base + (std::uintptr_t(line & ((1u << OffsetBits) - 1)) << 3));
-        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(&record) + FetchAheadBytes));
+        auto& record = *reinterpret_cast<LineRecord*>(HeapWalkAddress(walk, line));
+        HeapPrefetchAhead(&record, FetchAheadBytes);
         if (record.lineNumber != ++number) record.lineNumber = number;
         ++count;
         line = record.nextLine;

@@ -3,6 +3,7 @@
 #include "text/text_file.h"
 
 #include "platform/dos.h"
+#include "platform/text_block_scan.h"
 #include "text/line_list.h"
 #include "text/line_store.h"
 #include "text/long_names.h"
@@ -11,9 +12,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#ifdef __SSE2__
-#include <immintrin.h>
-#endif
 
 namespace {
 
@@ -85,44 +83,7 @@ void EndLine(TextReader& reader, const char* piece, std::size_t size)
     reader.length = 0;
 }
 
-constexpr std::size_t ScanBytes = 64; // bytes per word of ScanWord
-
-// For the 64 bytes from at, bit i of events is set where at[i] is LF, TAB or a
-// CR that no LF follows (the CR of a CR LF is left to the LF; at[64] is read for
-// it), and bit i of nuls where at[i] is NUL.
-struct WordBits {
-    std::uint64_t events;
-    std::uint64_t nuls;
-};
-
-WordBits ScanWord(const char* at)
-{
-#ifdef __SSE2__
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i tab = _mm_set1_epi8('\t');
-    const __m128i nul = _mm_setzero_si128();
-    WordBits bits{0, 0};
-    for (unsigned i = 0; i < ScanBytes / 16; ++i) {
-        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i));
-        __m128i following = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * i + 1));
-        __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(following, lf), _mm_cmpeq_epi8(bytes, cr));
-        __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, tab)), loneCr);
-        bits.events |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(hits))) << (16 * i);
-        bits.nuls |= std::uint64_t(static_cast<std::uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, nul)))) << (16 * i);
-    }
-    return bits;
-#else
-    WordBits bits{0, 0};
-    for (unsigned i = 0; i < ScanBytes; ++i) {
-        if (at[i] == '\n' || at[i] == '\t' || (at[i] == '\r' && at[i + 1] != '\n')) bits.events |= std::uint64_t(1) << i;
-        if (at[i] == '\0') bits.nuls |= std::uint64_t(1) << i;
-    }
-    return bits;
-#endif
-}
-
-// Takes the piece block[from..at) and the byte at at that ScanWord marked;
+// Takes the piece block[from..at) and the byte at at that ScanTextBlock marked;
 // the piece holds no byte it marks, but ends with the CR of a CR LF.
 void TakeEvent(TextReader& reader, const char* block, std::size_t from, std::size_t at)
 {
@@ -137,22 +98,16 @@ void TakeEvent(TextReader& reader, const char* block, std::size_t from, std::siz
     }
 }
 
-// Reads a block of size bytes; the buffer block points into holds a whole
-// number of 64-byte words and one byte more, 0 at block[size], so the scan may
-// look past size and no LF seems to follow the block.
+// Reads a block of size bytes (at most BlockBytes); the buffer block points into
+// holds a whole number of 64-byte words and one byte more, 0 at block[size], so
+// the scan may look past size and no LF seems to follow the block.
 void ReadBlock(TextReader& reader, const char* block, std::size_t size)
 {
+    std::array<std::uint64_t, BlockBytes / TextScanWordBytes> marks;
+    reader.notes.nulBytes += static_cast<std::int32_t>(ScanTextBlock(block, size, marks.data()));
     std::size_t from = 0; // the start of the piece not yet taken
-    for (std::size_t word = 0; word < size; word += ScanBytes) {
-        WordBits scanned = ScanWord(block + word);
-        std::uint64_t bits = scanned.events;
-        if (size - word < ScanBytes) {
-            const std::uint64_t inBlock = (std::uint64_t(1) << (size - word)) - 1;
-            bits &= inBlock;
-            scanned.nuls &= inBlock;
-        }
-        reader.notes.nulBytes += std::popcount(scanned.nuls);
-        for (; bits; bits &= bits - 1) {
+    for (std::size_t word = 0; word < size; word += TextScanWordBytes) {
+        for (std::uint64_t bits = marks[word / TextScanWordBytes]; bits; bits &= bits - 1) {
             std::size_t at = word + static_cast<std::size_t>(std::countr_zero(bits));
             TakeEvent(reader, block, from, at);
             from = at + 1;
@@ -172,7 +127,7 @@ void ReleaseList(LineHandle first)
 // Reads the open file into reader; the DOS error code of a failed read, or 0.
 std::uint16_t ReadAll(std::uint16_t handle, TextReader& reader)
 {
-    static_assert(BlockBytes % ScanBytes == 0);
+    static_assert(BlockBytes % TextScanWordBytes == 0);
     std::array<char, BlockBytes + 1> block{};
     for (;;) {
         std::uint16_t bytesRead = 0;
