@@ -4,7 +4,9 @@
 // test is named File_Name) and is a list of lines "word: value"; a line starting
 // with "#" is a comment. In a case:
 //   size: 80x25        the screen (default 80x25)
-//   text: one          a line of a.txt, which the editor opens (default one empty line)
+//   text: one          a line of a.txt, which the editor opens (default an empty file);
+//   text*3: one        "text*n" gives n such lines
+//                      in text, expect and row values {a*40} stands for 40 times "a"
 //   file: b.txt=x\n    another file in the working directory; \n \r \t \\ escapes
 //   args: a.txt b.txt  the command line (default a.txt)
 //   keys: ab<C-y>      keys typed after start-up; lines of keys follow each other
@@ -37,6 +39,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,7 +49,7 @@
 namespace {
 
 struct KeyScriptCase {
-    std::string name, source; // source: file and line, for the failure message
+    std::string name, source;                               // source: file and line, for the failure message
     std::vector<std::pair<std::string, std::string>> lines; // word, value in order
 };
 
@@ -111,14 +114,16 @@ bool ParseKeyName(std::string_view name, ScriptKey& key)
         alt = alt || name[0] == 'A';
         name.remove_prefix(2);
     }
-    key.modifiers = static_cast<std::uint8_t>((shift ? keys::Shift : 0) | (ctrl ? keys::Ctrl : 0) | (alt ? keys::Alt : 0));
+    key.modifiers = static_cast<std::uint8_t>((shift ? keys::Shift : 0) | (ctrl ? keys::Ctrl : 0) |
+                                              (alt ? keys::Alt : 0));
     if (name.size() == 1 && ScanOfCharacter(name[0])) {
         const std::uint16_t scan = static_cast<std::uint16_t>(ScanOfCharacter(name[0]) << 8);
         const char c = name[0];
         const bool letter = std::isalpha(static_cast<unsigned char>(c));
         key.word = alt ? scan
-                   : ctrl && letter ? static_cast<std::uint16_t>(scan | (std::tolower(c) - 'a' + 1))
-                   : static_cast<std::uint16_t>(scan | static_cast<unsigned char>(shift ? std::toupper(c) : c));
+                   : ctrl && letter
+                       ? static_cast<std::uint16_t>(scan | (std::tolower(c) - 'a' + 1))
+                       : static_cast<std::uint16_t>(scan | static_cast<unsigned char>(shift ? std::toupper(c) : c));
         return true;
     }
     if (name.size() >= 2 && name[0] == 'F' && std::isdigit(static_cast<unsigned char>(name[1]))) {
@@ -172,6 +177,22 @@ std::string Unescaped(std::string_view text)
         bytes += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
     }
     return bytes;
+}
+
+// A value with each {c*n} replaced by n times the character c.
+std::string Expanded(const std::string& value)
+{
+    std::string text;
+    for (std::size_t at = 0; at < value.size();) {
+        const std::size_t end = value.find('}', at);
+        if (value[at] == '{' && end != std::string::npos && value[at + 2] == '*') {
+            text.append(std::stoul(value.substr(at + 3, end - at - 3)), value[at + 1]);
+            at = end + 1;
+        } else {
+            text += value[at++];
+        }
+    }
+    return text;
 }
 
 std::vector<KeyScriptCase> ReadCases()
@@ -253,6 +274,13 @@ std::vector<std::string> CurrentWindowText()
     return lines;
 }
 
+std::string Hex(int byte)
+{
+    char text[3];
+    std::snprintf(text, sizeof text, "%02X", byte & 0xFF);
+    return text;
+}
+
 int WindowCount()
 {
     int count = 0;
@@ -276,8 +304,9 @@ TEST_P(KeyScript, Runs)
     for (const auto& [word, value] : c.lines) {
         if (word == "size") {
             ASSERT_EQ(std::sscanf(value.c_str(), "%dx%d", &columns, &rows), 2) << value;
-        } else if (word == "text") {
-            text += value + "\n";
+        } else if (word.rfind("text", 0) == 0) {
+            const int count = word.size() > 5 && word[4] == '*' ? std::stoi(word.substr(5)) : 1;
+            for (int n = 0; n < count; ++n) text += Expanded(value) + "\n";
             anyText = true;
         } else if (word == "file") {
             const std::size_t equals = value.find('=');
@@ -298,12 +327,12 @@ TEST_P(KeyScript, Runs)
     for (const auto& [word, value] : c.lines) {
         int row = 0, column = 0;
         if (word == "expect") {
-            expected.push_back(value);
+            expected.push_back(Expanded(value));
             expectsText = true;
         } else if (std::sscanf(word.c_str(), "row %d", &row) == 1) {
-            EXPECT_EQ(Trimmed(ScriptRowText(row)), value) << word;
+            EXPECT_EQ(Trimmed(ScriptRowText(row)), Expanded(value)) << word;
         } else if (std::sscanf(word.c_str(), "attr %d %d", &row, &column) == 2) {
-            EXPECT_EQ(ScriptAttributeAt(column, row), std::stoi(value, nullptr, 16)) << word;
+            EXPECT_EQ(Hex(ScriptAttributeAt(column, row)), Hex(std::stoi(value, nullptr, 16))) << word;
         } else if (word == "cursor") {
             ASSERT_EQ(std::sscanf(value.c_str(), "%d %d", &row, &column), 2) << value;
             EXPECT_EQ(LineNumberOf(editor.currentWindow->currentLine), row) << "cursor line";
@@ -332,7 +361,8 @@ TEST_P(KeyScript, Runs)
         << (expectsWaiting ? "the keys ran out at the main loop" : "a command still waits for keys");
     if (HasFailure()) {
         std::string screen;
-        for (int row = 0; row < rows; ++row) screen += "row " + std::to_string(row) + ": " + Trimmed(ScriptRowText(row)) + "\n";
+        for (int row = 0; row < rows; ++row)
+            screen += "row " + std::to_string(row) + ": " + Trimmed(ScriptRowText(row)) + "\n";
         ADD_FAILURE() << "the screen:\n" << screen;
     }
 }
