@@ -17,7 +17,7 @@ KeyEvent ShiftF2{0x5500, 0, 1, 0};
 KeyEvent F3{0x3D00, 0, 0, 0};
 KeyEvent Esc{0x011B, 0, 0, 0};
 
-constexpr std::uint16_t KeyY = 0x1579, KeyN = 0x316E, KeyC = 0x2E63, KeyEnter = 0x1C0D, KeyEscape = 0x011B;
+constexpr std::uint16_t KeyY = 0x1579, KeyN = 0x316E, KeyC = 0x2E63, KeyEnter = 0x1C0D;
 constexpr std::uint16_t KeyTab = 0x0F09, KeySpace = 0x3920;
 
 using FileCommands = FileCommandsFixture;
