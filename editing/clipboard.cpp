@@ -133,19 +133,18 @@ void ReportPartialCut(Editor& editor, const SelectionEnds& ends, std::int32_t st
 // column, the last those from it on.
 std::int32_t LinesCutByInsertion(std::size_t lineLength, std::int16_t column, const std::uint8_t* text)
 {
-    constexpr std::size_t LineLimit = 255;
     const std::size_t before = std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(column, 1) - 1), lineLength);
     std::int32_t cut = 0;
     std::size_t length = before; // of the line being built
     for (const std::uint8_t* p = text; *p; ++p) {
         if (*p == '\n') {
-            if (length > LineLimit) ++cut;
+            if (length > MaxLineLength) ++cut;
             length = 0;
         } else if (*p != '\r') {
             ++length;
         }
     }
-    if (length + (lineLength - before) > LineLimit) ++cut;
+    if (length + (lineLength - before) > MaxLineLength) ++cut;
     return cut;
 }
 

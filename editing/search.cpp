@@ -52,7 +52,7 @@ struct Match {
 Match FindForward(LineHandle line, int column, std::string_view pattern, bool exact)
 {
     if (pattern.empty()) return {};
-    char folded[255];
+    char folded[MaxLineLength];
     for (; line != 0; line = LineNext(line), column = 1) {
         std::string_view text = LineTextView(line);
         if (static_cast<int>(text.size()) - column + 1 < static_cast<int>(pattern.size())) continue;

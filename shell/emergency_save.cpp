@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::string_view SaveSuffix = ".save";
 constexpr int MaxNumberedCopies = 99; // NAME.save.1 .. NAME.save.99
-constexpr std::size_t MaxNameLength = 255;
 
 // A file or directory of that name exists.
 bool NameTaken(std::string_view name)

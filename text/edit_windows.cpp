@@ -2,6 +2,7 @@
 
 #include "display/syntax_languages.h"
 #include "editing/edit_buffer.h"
+#include "platform/dos_error_codes.h"
 #include "platform/heap.h"
 #include "text/line_store.h"
 #include "text/string_utils.h"

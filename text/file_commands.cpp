@@ -5,8 +5,9 @@
 #include "dialogs/status_message.h"
 #include "dialogs/status_question.h"
 #include "display/renderer.h"
-#include "platform/dos.h"
 #include "editing/edit_buffer.h"
+#include "platform/dos.h"
+#include "platform/dos_error_codes.h"
 #include "text/cut_lines_question.h"
 #include "text/edit_windows.h"
 #include "text/error_box.h"
@@ -18,15 +19,11 @@
 
 namespace {
 
-constexpr std::uint16_t ErrorFileNotFound = 2;
-constexpr std::uint16_t ErrorPathNotFound = 3;
-
 constexpr std::string_view SaveAsPrompt = " Save file to :";
 constexpr std::string_view LoadPrompt = " Load file :";
 constexpr std::string_view QuestionTail = " ? (~Y~/~N~/~C~)";
 constexpr int QuestionTailCells = 10; // QuestionTail without its tildes
 constexpr int NameFieldWidth = 32;
-constexpr int NameMaxLength = 255;
 
 const ScreenConfig& ConfigOf(const Editor& editor) { return *editor.currentWindow->config; }
 
@@ -82,7 +79,7 @@ bool HasUnsavedWork(const EditWindow& window) { return window.modified || window
 std::uint16_t OverwriteGuardError(const EditWindow& window, std::string_view name)
 {
     std::uint16_t code = window.loadError;
-    if (code == 0 || code == ErrorFileNotFound || code == ErrorPathNotFound) return 0;
+    if (code == 0 || code == FileNotFoundError || code == PathNotFoundError) return 0;
     return DosSameFile(ShortNameOf(name), ShortNameOf(window.fileName.View())) ? code : 0;
 }
 
@@ -121,7 +118,7 @@ bool SaveWindow(Editor& editor, EditWindow& window)
 // Asks for a file name after prompt; true for Enter on a name that is not empty.
 bool AskForName(Editor& editor, std::string_view prompt, String255& name)
 {
-    return AskOnStatusRow(editor, prompt, name, NameFieldWidth, NameMaxLength) && !name.Empty();
+    return AskOnStatusRow(editor, prompt, name, NameFieldWidth, MaxNameLength) && !name.Empty();
 }
 
 enum class QuitStep { GoOn, Stop };
