@@ -325,10 +325,15 @@ RedrawLevel ApplyStep(Editor& editor, const UndoStep& step, bool backwards)
     return FullScreen;
 }
 
+// The Editor whose windows' histories give memory back when the heap is short.
+Editor* reclaimedEditor = nullptr;
+
 // Gives the oldest step back: of the current window while it has one, then of
 // the others.
 bool ReclaimHistory()
 {
+    if (!reclaimedEditor) return false;
+    const Editor& editor = *reclaimedEditor;
     if (editor.currentWindow && UndoForgetOldest(editor.currentWindow->history)) return true;
     for (EditWindow* w = editor.windowList; w; w = w->next)
         if (UndoForgetOldest(w->history)) return true;
@@ -386,7 +391,11 @@ void UndoAfterCommand(Editor& editor)
     history.openGroup = step.group;
 }
 
-void InstallUndoReclaimer() { HeapSetReclaimer(ReclaimHistory); }
+void InstallUndoReclaimer(Editor& editor)
+{
+    reclaimedEditor = &editor;
+    HeapSetReclaimer(ReclaimHistory);
+}
 
 // The edit buffer is stored first: that may make the heap take steps back,
 // so the step is read after it.

@@ -12,6 +12,7 @@
 #include "shell/emergency_save.h"
 #include "shell/key_bindings.h"
 #include "shell/main_loop.h"
+#include "shell/the_editor.h"
 #include "text/edit_windows.h"
 #include "text/error_box.h"
 #include "text/line_store.h"
@@ -110,7 +111,7 @@ bool StartUpEditor()
     RegisterBuiltInLanguages();
     PrepareHelpTopics();
     RegisterKeyBindings();
-    InstallUndoReclaimer();
+    InstallUndoReclaimer(editor);
     SetMemoryKind(0);
     InitEditor(editor);
     // A hang-up or a termination request keeps the unsaved work in copies.

@@ -15,6 +15,7 @@
 #include "shell/key_bindings.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
+#include "shell/the_editor.h"
 #include "text/line_store.h"
 
 #include <string>

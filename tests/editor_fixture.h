@@ -12,6 +12,7 @@
 #include "shell/commands.h"
 #include "shell/editor.h"
 #include "shell/main_loop.h"
+#include "shell/the_editor.h"
 #include "text/edit_windows.h"
 #include "text/line_store.h"
 

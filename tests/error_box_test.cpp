@@ -5,6 +5,7 @@
 #include "platform/bios.h"
 #include "platform/scripted/scripted.h"
 #include "shell/editor.h"
+#include "shell/the_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "platform/scripted/scripted.h"
 #include "shell/editor.h"
 #include "shell/startup.h"
+#include "shell/the_editor.h"
 #include "tests/temp_dir.h"
 #include "text/edit_windows.h"
 #include "text/string_utils.h"

@@ -3,6 +3,7 @@
 #include "platform/bios.h"
 #include "platform/heap.h"
 #include "platform/scripted/scripted.h"
+#include "shell/the_editor.h"
 #include "tests/file_commands_fixture.h"
 #include "text/file_commands.h"
 
