@@ -96,7 +96,7 @@ void CutCopiedPart(Editor& editor, const SelectionEnds& ends, std::int32_t stopp
     w.anchorColumn = ends.startColumn;
     w.currentLine = LineFindNumber(w.firstLine, stoppedAt);
     w.cursorColumn = 1;
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
     DeleteSelection(editor);
     w.lineCount = LineRenumber(w.firstLine);
 
@@ -159,7 +159,7 @@ void CopySelection(Editor& editor)
 std::int32_t InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
 {
     EditWindow& w = *editor.currentWindow;
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     if (w.selecting) {
         DeleteSelection(editor);
         w.lineCount = LineRenumber(w.firstLine);
@@ -172,7 +172,7 @@ std::int32_t InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
     w.firstLine = LineIsFirst(w.currentLine) ? w.currentLine : LineFirst(w.currentLine);
     w.lineCount = LineRenumber(w.firstLine);
     w.modified = true;
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
     if (std::uint16_t error = LineStoreTakeError()) {
         ShowErrorBox(editor, static_cast<std::int16_t>(error));
         linesCut = 0; // the text stayed as it was
@@ -206,11 +206,11 @@ RedrawLevel CmdCutLine(Editor& editor, KeyEvent& event)
 {
     EditWindow& w = *editor.currentWindow;
     if (w.selecting || LineIsLast(w.currentLine)) return NoRedraw;
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     const std::int32_t cutLine = LineNumberOf(w.currentLine);
     const std::int16_t savedColumn = w.cursorColumn;
-    MoveHome(editor);
-    MoveDown(editor); // advances cursorRow unless the cursor is on the bottom row
+    MoveHome(*editor.currentWindow);
+    MoveDown(*editor.currentWindow); // advances cursorRow unless the cursor is on the bottom row
     w.selecting = true;
     w.anchorColumn = 1;
     w.anchorLine = cutLine;

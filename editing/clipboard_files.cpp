@@ -36,7 +36,7 @@ std::uint16_t ReadFully(std::uint16_t handle, std::uint8_t* buffer, std::uint16_
 RedrawLevel ClipboardFileCommand(Editor& editor, std::string_view prompt,
                                  std::uint16_t (*transfer)(Editor&, std::string_view))
 {
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     String255 name;
     if (AskOnStatusRow(editor, prompt, name, FileNameFieldWidth, MaxNameLength)) {
         if (std::uint16_t error = transfer(editor, name)) ShowErrorBox(editor, static_cast<std::int16_t>(error));

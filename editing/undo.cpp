@@ -283,7 +283,7 @@ void PlaceCursor(Editor& editor, const UndoCursor& c)
     w.selecting = c.selecting;
     w.anchorLine = c.anchorLine;
     w.anchorColumn = c.anchorColumn;
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
     w.bufferDirty = false;
 }
 
@@ -401,7 +401,7 @@ void InstallUndoReclaimer(Editor& editor)
 // so the step is read after it.
 RedrawLevel CmdUndo(Editor& editor, KeyEvent&)
 {
-    if (!CommitBeforeLeaving(editor)) return CurrentLine;
+    if (!CommitBeforeLeaving(*editor.currentWindow)) return CurrentLine;
     UndoStep step;
     if (!UndoCurrentStep(editor.currentWindow->history, step)) return NothingTo(editor, " Nothing to undo");
     return ApplyStep(editor, step, true);
@@ -409,7 +409,7 @@ RedrawLevel CmdUndo(Editor& editor, KeyEvent&)
 
 RedrawLevel CmdRedo(Editor& editor, KeyEvent&)
 {
-    if (!CommitBeforeLeaving(editor)) return CurrentLine;
+    if (!CommitBeforeLeaving(*editor.currentWindow)) return CurrentLine;
     UndoStep step;
     if (!UndoNextStep(editor.currentWindow->history, step)) return NothingTo(editor, " Nothing to redo");
     return ApplyStep(editor, step, false);

@@ -74,13 +74,10 @@ void SaveWindowCopy(const EditWindow& window)
 
 void SaveWorkInEmergency(Editor& editor)
 {
-    EditWindow* current = editor.currentWindow;
     for (EditWindow* w = editor.windowList; w != nullptr; w = w->next) {
-        editor.currentWindow = w;
         // A buffer that cannot be stored (no memory) is lost; the rest of the
         // text is still saved.
-        CommitLineBuffer(editor);
+        CommitLineBuffer(*w);
         if (w->modified || w->bufferDirty) SaveWindowCopy(*w);
     }
-    editor.currentWindow = current;
 }

@@ -56,7 +56,7 @@ protected:
         editor.currentWindow = &window;
         window.lineBuffer = text;
         window.bufferDirty = true;
-        CommitLineBuffer(editor);
+        CommitLineBuffer(*editor.currentWindow);
         EXPECT_TRUE(window.modified);
     }
     // The next file save fails with code before anything is written: the file

@@ -18,7 +18,7 @@ void AddWindow(Editor& editor, EditWindow* window)
     window->config = &editor.screenConfig;
     editor.windowList = window;
     editor.currentWindow = window;
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
 }
 
 } // namespace
@@ -67,7 +67,7 @@ void NewFileWindow(Editor& editor, std::string_view name)
 
 RedrawLevel CmdNextWindow(Editor& editor, KeyEvent&)
 {
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     editor.currentWindow = editor.currentWindow->next ? editor.currentWindow->next : editor.windowList;
     return FullScreen;
 }

@@ -140,11 +140,11 @@ QuitStep AskToSave(Editor& editor, EditWindow& window)
 RedrawLevel CmdQuit(Editor& editor, KeyEvent&)
 {
     RedrawLevel result = Quit;
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     EditWindow* saved = editor.currentWindow;
     for (EditWindow* w = editor.windowList; w != nullptr && result == Quit; w = w->next) {
-        editor.currentWindow = w;
-        CommitLineBuffer(editor);
+        editor.currentWindow = w; // the window asked about is the one drawn, also after a resize
+        CommitLineBuffer(*w);
         if (HasUnsavedWork(*w) && AskToSave(editor, *w) == QuitStep::Stop) result = FullScreen;
     }
     editor.currentWindow = saved;
@@ -153,24 +153,22 @@ RedrawLevel CmdQuit(Editor& editor, KeyEvent&)
 
 RedrawLevel CmdSave(Editor& editor, KeyEvent& event)
 {
-    EditWindow* saved = editor.currentWindow;
-    CommitLineBuffer(editor);
-    if (event.shift) {
-        for (EditWindow* w = editor.windowList; w != nullptr; w = w->next) {
-            editor.currentWindow = w;
-            CommitLineBuffer(editor);
-            if (HasUnsavedWork(*w)) SaveWindow(editor, *w);
-        }
-    } else {
-        SaveWindow(editor, *saved);
+    EditWindow& current = *editor.currentWindow;
+    CommitLineBuffer(current);
+    if (!event.shift) {
+        SaveWindow(editor, current);
+        return CurrentLine;
     }
-    editor.currentWindow = saved;
+    for (EditWindow* w = editor.windowList; w != nullptr; w = w->next) {
+        CommitLineBuffer(*w);
+        if (HasUnsavedWork(*w)) SaveWindow(editor, *w);
+    }
     return CurrentLine;
 }
 
 RedrawLevel CmdSaveAs(Editor& editor, KeyEvent&)
 {
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     EditWindow& window = *editor.currentWindow;
     String255 name = window.fileName;
     if (!AskForName(editor, SaveAsPrompt, name)) return CurrentLine;
@@ -185,7 +183,7 @@ RedrawLevel CmdSaveAs(Editor& editor, KeyEvent&)
 
 RedrawLevel CmdLoadFile(Editor& editor, KeyEvent&)
 {
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     String255 name;
     if (!AskForName(editor, LoadPrompt, name)) return CurrentLine;
     std::uint16_t error = 0;
