@@ -4,6 +4,7 @@
 #include "platform/scripted/scripted.h"
 #include "shell/editor.h"
 #include "shell/startup.h"
+#include "shell/the_editor.h"
 #include "tests/file_commands_fixture.h"
 #include "text/edit_windows.h"
 

@@ -29,6 +29,7 @@
 #include "platform/paste.h"
 #include "shell/key_bindings.h"
 #include "shell/main_loop.h"
+#include "shell/the_editor.h"
 #include "tests/editor_invariants.h"
 #include "tests/editor_session.h"
 #include "tests/temp_dir.h"
