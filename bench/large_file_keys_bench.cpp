@@ -54,8 +54,14 @@ void TimeKey(benchmark::State& state, KeyEvent key, Place place)
 void At(std::int32_t line, int column = 1, int row = 10) { editing_test::PlaceCursor(line, column, row); }
 void AtLast(int row) { At(editor.currentWindow->lineCount, 1, row); }
 
-void LargeFileCtrlEnd(benchmark::State& s) { TimeKey(s, CtrlEnd, [] { At(Middle); }); }
-void LargeFileCtrlHome(benchmark::State& s) { TimeKey(s, CtrlHome, [] { AtLast(23); }); }
+void LargeFileCtrlEnd(benchmark::State& s)
+{
+    TimeKey(s, CtrlEnd, [] { At(Middle); });
+}
+void LargeFileCtrlHome(benchmark::State& s)
+{
+    TimeKey(s, CtrlHome, [] { AtLast(23); });
+}
 void LargeFileGotoLine(benchmark::State& s)
 {
     TimeKey(s, CtrlL, [] {
@@ -64,17 +70,41 @@ void LargeFileGotoLine(benchmark::State& s)
         ScriptType(editing_test::EnterKey);
     });
 }
-void LargeFilePageDownAtTheEnd(benchmark::State& s) { TimeKey(s, PageDown, [] { AtLast(23); }); }
-void LargeFileUpAtTheEnd(benchmark::State& s) { TimeKey(s, Up, [] { AtLast(23); }); }
-void LargeFileDownAtTheEnd(benchmark::State& s) { TimeKey(s, Down, [] { At(editor.currentWindow->lineCount - 1, 1, 22); }); }
-void LargeFileUpAtTheStart(benchmark::State& s) { TimeKey(s, Up, [] { At(2, 1, 1); }); }
-void LargeFileDownAtTheStart(benchmark::State& s) { TimeKey(s, Down, [] { At(1, 1, 0); }); }
+void LargeFilePageDownAtTheEnd(benchmark::State& s)
+{
+    TimeKey(s, PageDown, [] { AtLast(23); });
+}
+void LargeFileUpAtTheEnd(benchmark::State& s)
+{
+    TimeKey(s, Up, [] { AtLast(23); });
+}
+void LargeFileDownAtTheEnd(benchmark::State& s)
+{
+    TimeKey(s, Down, [] { At(editor.currentWindow->lineCount - 1, 1, 22); });
+}
+void LargeFileUpAtTheStart(benchmark::State& s)
+{
+    TimeKey(s, Up, [] { At(2, 1, 1); });
+}
+void LargeFileDownAtTheStart(benchmark::State& s)
+{
+    TimeKey(s, Down, [] { At(1, 1, 0); });
+}
 
 // Edits in the middle: Enter and the one-line paste add a line, the join and
 // Ctrl+Y take one away, so the file stays near its size.
-void LargeFileEnter(benchmark::State& s) { TimeKey(s, Enter, [] { At(Middle, 20); }); }
-void LargeFileBackspaceJoin(benchmark::State& s) { TimeKey(s, Backspace, [] { At(Middle, 1); }); }
-void LargeFileCutLine(benchmark::State& s) { TimeKey(s, CtrlY, [] { At(Middle, 5); }); }
+void LargeFileEnter(benchmark::State& s)
+{
+    TimeKey(s, Enter, [] { At(Middle, 20); });
+}
+void LargeFileBackspaceJoin(benchmark::State& s)
+{
+    TimeKey(s, Backspace, [] { At(Middle, 1); });
+}
+void LargeFileCutLine(benchmark::State& s)
+{
+    TimeKey(s, CtrlY, [] { At(Middle, 5); });
+}
 void LargeFilePasteOneLine(benchmark::State& s)
 {
     TimeKey(s, CtrlV, [] {
