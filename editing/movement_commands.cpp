@@ -35,6 +35,9 @@ RedrawLevel CmdFileEnd(Editor& editor, KeyEvent&)
 {
     EditWindow& w = *editor.currentWindow;
     if (!CommitBeforeLeaving(editor)) return NoRedraw;
+    // The last line is found by its number, which the line store knows
+    // without walking the whole text.
+    if (LineHandle last = LineFindNumber(w.firstLine, w.lineCount)) w.currentLine = last;
     while (!LineIsLast(w.currentLine)) w.currentLine = LineNext(w.currentLine);
     w.topLine = w.currentLine;
     w.cursorRow = 0;

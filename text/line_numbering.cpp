@@ -21,7 +21,7 @@ constexpr int NeighboursNumbered = 2;
 struct TrackedList {
     bool active = false;
     std::uint32_t heapResets = 0; // the heap the handles below belong to
-    std::uint8_t stamp = 1; // 1..StampMask
+    std::uint8_t stamp = 1;       // 1..StampMask
     std::int32_t count = 0;
     LineHandle first = 0;
     LineHandle last = 0;
@@ -205,7 +205,8 @@ std::int32_t LineRenumberAfterEdit(LineHandle line)
     StoreNumber(RecordOf(line), kept);
     std::int32_t number = kept;
     LineHandle made = RecordOf(line).nextLine;
-    for (; made && RecordOf(made).lineNumber == 0; made = RecordOf(made).nextLine) StoreNumber(RecordOf(made), ++number);
+    for (; made && RecordOf(made).lineNumber == 0; made = RecordOf(made).nextLine)
+        StoreNumber(RecordOf(made), ++number);
     NumberAround(line, kept);
     if (number != kept) NumberAround(made ? RecordOf(made).prevLine : tracked.last, number);
     return tracked.count;
