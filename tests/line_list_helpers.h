@@ -49,7 +49,10 @@ inline void ExpectWellFormed(LineHandle first)
 inline std::vector<std::int32_t> StoredNumbersOf(LineHandle first)
 {
     std::vector<std::int32_t> numbers;
-    for (LineHandle line = first; line; line = LineNext(line)) numbers.push_back(line_list::RecordOf(line).lineNumber);
+    for (LineHandle line = first; line; line = LineNext(line)) {
+        const std::int32_t stored = line_list::RecordOf(line).lineNumber; // a copy: the record is packed
+        numbers.push_back(stored);
+    }
     return numbers;
 }
 
