@@ -6,6 +6,7 @@
 #include "display/renderer.h"
 #include "editing/edit_buffer.h"
 #include "editing/selection.h"
+#include "editing/window_lines.h"
 #include "shell/main_loop.h"
 #include "text/error_box.h"
 #include "text/line_store.h"
@@ -162,7 +163,7 @@ std::int32_t InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
     CommitLineBuffer(*editor.currentWindow);
     if (w.selecting) {
         DeleteSelection(editor);
-        w.lineCount = LineRenumber(w.firstLine);
+        RenumberLines(w);
         w.selecting = false;
     }
     LineStoreTakeError(); // a failure reported here must be this insertion's
@@ -170,7 +171,7 @@ std::int32_t InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
     w.currentLine = LineInsertText(w.currentLine, w.cursorColumn, text);
     if (w.cursorRow == 0) w.topLine = w.currentLine;
     w.firstLine = LineIsFirst(w.currentLine) ? w.currentLine : LineFirst(w.currentLine);
-    w.lineCount = LineRenumber(w.firstLine);
+    RenumberLines(w);
     w.modified = true;
     LoadLineBuffer(*editor.currentWindow);
     if (std::uint16_t error = LineStoreTakeError()) {
@@ -194,7 +195,7 @@ RedrawLevel CmdCut(Editor& editor, KeyEvent&)
     const std::int32_t stoppedAt = CopyPieces(editor, ends);
     if (stoppedAt == 0) {
         DeleteSelection(editor);
-        w.lineCount = LineRenumber(w.firstLine);
+        RenumberLines(w);
     } else {
         CutCopiedPart(editor, ends, stoppedAt);
         ReportPartialCut(editor, ends, stoppedAt);

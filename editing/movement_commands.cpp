@@ -34,7 +34,10 @@ RedrawLevel CmdFileStart(Editor& editor, KeyEvent&)
 RedrawLevel CmdFileEnd(Editor& editor, KeyEvent&)
 {
     EditWindow& w = *editor.currentWindow;
-    if (!CommitBeforeLeaving(*editor.currentWindow)) return NoRedraw;
+    if (!CommitBeforeLeaving(w)) return NoRedraw;
+    // The last line is found by its number, which the line store knows
+    // without walking the whole text.
+    if (LineHandle last = LineFindNumber(w.firstLine, w.lineCount)) w.currentLine = last;
     while (!LineIsLast(w.currentLine)) w.currentLine = LineNext(w.currentLine);
     w.topLine = w.currentLine;
     w.cursorRow = 0;

@@ -211,6 +211,8 @@ void HeapReset(std::uint64_t limitBytes)
     for (const Region& region : state.regions) munmap(region.base, region.bytes);
     state = HeapState{};
     state.limit = limitBytes;
+    const std::uint32_t resets = fast.resets;
     fast = FastState{};
+    fast.resets = resets + 1;
     std::memset(freeList, 0, sizeof freeList);
 }

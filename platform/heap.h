@@ -46,6 +46,7 @@ struct FastState {
     HeapHandle windowNext = 0;     // the block the window hands out next
     std::uint32_t windowBytes = 0; // bytes left in the window
     std::uint64_t bytesInUse = 0;
+    std::uint32_t resets = 0; // HeapReset calls so far: every handle before one is gone
 };
 extern FastState fast;
 
@@ -180,6 +181,9 @@ void HeapDelete(T* record)
 
 // Bytes of blocks handed out and not released.
 inline std::uint64_t HeapBytesInUse() { return heap_detail::fast.bytesInUse; }
+// How many times the heap was reset: a holder of handles across calls compares it
+// to know its handles still name blocks.
+inline std::uint32_t HeapResets() { return heap_detail::fast.resets; }
 // Releases everything and sets the limit on the bytes the heap may hold in blocks,
 // free or in use (0: as much as the host gives). Start-up and tests call it.
 void HeapReset(std::uint64_t limitBytes);

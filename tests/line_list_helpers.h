@@ -45,6 +45,17 @@ inline void ExpectWellFormed(LineHandle first)
     }
 }
 
+// The numbers as the records hold them, without bringing them up to date.
+inline std::vector<std::int32_t> StoredNumbersOf(LineHandle first)
+{
+    std::vector<std::int32_t> numbers;
+    for (LineHandle line = first; line; line = LineNext(line)) {
+        const std::int32_t stored = line_list::RecordOf(line).lineNumber; // a copy: the record is packed
+        numbers.push_back(stored);
+    }
+    return numbers;
+}
+
 inline std::vector<std::int32_t> NumbersOf(LineHandle first)
 {
     std::vector<std::int32_t> numbers;

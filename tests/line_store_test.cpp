@@ -93,7 +93,7 @@ TEST(MemoryKind, OtherKindsGiveTheNullResults)
         EXPECT_EQ(column, 2);
         SetMemoryKind(0);
         EXPECT_EQ(TextsOf(first), (Lines{"<a", "bc", "def"}));
-        EXPECT_EQ(NumbersOf(first), (std::vector<std::int32_t>{1, 0, 2}));
+        EXPECT_EQ(StoredNumbersOf(first), (std::vector<std::int32_t>{1, 0, 2})) << "nothing renumbered";
     }
     SetMemoryKind(0);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/dos_error_codes.h"
 #include "platform/heap.h"
+#include "text/line_numbering.h"
 #include "text/string_utils.h"
 
 #include <algorithm>
@@ -85,7 +86,9 @@ LineHandle CommitText(LineHandle line, LineHandle holder, std::string_view text)
         return line;
     }
     LinkBetween(holder, record.nextLine, record.prevLine);
+    JoinNumbering(holder, IsNumberingMember(line));
     RecordOf(holder).lineNumber = record.lineNumber;
+    RecordOf(holder).numbering = record.numbering;
     LineFree(line);
     return holder;
 }
@@ -124,13 +127,17 @@ std::string_view TextOf(LineHandle line)
 LineHandle LineCreate(LineHandle next, LineHandle prev, std::string_view text)
 {
     LineHandle line = Allocate(text);
-    if (line) LinkBetween(line, next, prev);
+    if (!line) return 0;
+    LinkBetween(line, next, prev);
+    JoinNumbering(line, IsNumberingMember(prev) || IsNumberingMember(next));
     return line;
 }
 
 void LineFree(LineHandle line)
 {
-    if (line) HeapRelease(line, LineHeaderBytes + RecordOf(line).capacity);
+    if (!line) return;
+    ForgetNumbering(line);
+    HeapRelease(line, LineHeaderBytes + RecordOf(line).capacity);
 }
 
 LineHandle LineNewList() { return LineCreate(0, 0, {}); }
@@ -147,57 +154,9 @@ bool LineIsFirst(LineHandle line) { return RecordOf(line).prevLine == 0; }
 
 bool LineIsLast(LineHandle line) { return RecordOf(line).nextLine == 0; }
 
-LineHandle LineFirst(LineHandle line)
-{
-    if (!line) return 0;
-    while (LineHandle prev = RecordOf(line).prevLine) line = prev;
-    return line;
-}
-
 LineHandle LinePrev(LineHandle line) { return line ? RecordOf(line).prevLine : 0; }
 
 LineHandle LineNext(LineHandle line) { return line ? RecordOf(line).nextLine : 0; }
-
-namespace {
-
-// Stores first, first + 1, ... in the lines from line on; returns how many.
-std::int32_t NumberLinesFrom(LineHandle line, std::int32_t first)
-{
-    // Numbers that are right already are not stored again: after an edit most
-    // of a long list keeps its numbers, and its records then stay clean in the
-    // cache. Consecutive lines mostly share a chunk, so its base is looked up
-    // only when the chunk changes, which keeps the walk one load per line. A
-    // loaded file lies in the heap in list order, so the walk fetches the memory
-    // a few dozen lines ahead (a guess, harmless when wrong) to keep many reads
-    // of memory under way at once.
-    constexpr std::size_t FetchAheadBytes = 4096;
-    std::int32_t count = 0, number = first - 1;
-    HeapWalk walk;
-    while (line) {
-        auto& record = *reinterpret_cast<LineRecord*>(HeapWalkAddress(walk, line));
-        HeapPrefetchAhead(&record, FetchAheadBytes);
-        if (record.lineNumber != ++number) record.lineNumber = number;
-        ++count;
-        line = record.nextLine;
-    }
-    return count;
-}
-
-} // namespace
-
-std::int32_t LineRenumber(LineHandle line) { return NumberLinesFrom(line, 1); }
-
-std::int32_t LineRenumberAfterEdit(LineHandle line)
-{
-    if (!line) return 0;
-    // Walk back over the records the edit made (numbered 0) to one that kept
-    // its place, and so its number; the first line is always 1.
-    while (RecordOf(line).lineNumber == 0 && RecordOf(line).prevLine) line = RecordOf(line).prevLine;
-    std::int32_t first = RecordOf(line).prevLine ? RecordOf(line).lineNumber : 1;
-    return first - 1 + NumberLinesFrom(line, first);
-}
-
-std::int32_t LineNumberOf(LineHandle line) { return RecordOf(line).lineNumber; }
 
 LineHandle LineRemove(LineHandle line)
 {
@@ -205,6 +164,7 @@ LineHandle LineRemove(LineHandle line)
     LineRecord& record = RecordOf(line);
     LineHandle next = record.nextLine;
     LineHandle prev = record.prevLine;
+    LeaveNumbering(line, next, prev);
     if (next) RecordOf(next).prevLine = prev;
     if (prev) RecordOf(prev).nextLine = next;
     LineFree(line);
@@ -213,6 +173,7 @@ LineHandle LineRemove(LineHandle line)
 
 LineHandle LineDeleteRange(LineHandle first, std::int32_t fromNumber, std::int32_t toNumber)
 {
+    if (IsNumberingMember(first)) return DeleteTrackedRange(first, fromNumber, toNumber);
     LineHandle result = first;
     std::int32_t n = 1;
     LineHandle cur = first;
@@ -249,6 +210,7 @@ LineHandle LineJoinNext(LineHandle line)
     LineHandle made = Allocate(joined);
     if (!made) return line;
     LinkBetween(made, RecordOf(next).nextLine, record.prevLine);
+    JoinNumbering(made, IsNumberingMember(line));
     LineFree(line);
     LineFree(next);
     return made;
@@ -316,6 +278,8 @@ LineHandle LineInsertText(LineHandle line, std::int16_t& column, const std::uint
     RecordOf(madeFirst).prevLine = line;
     RecordOf(madeLast).nextLine = after;
     if (after) RecordOf(after).prevLine = madeLast;
+    const bool member = IsNumberingMember(line);
+    for (LineHandle made = madeFirst; made != after; made = RecordOf(made).nextLine) JoinNumbering(made, member);
     column = ColumnAfter(1, pending.length);
     return madeLast;
 }
@@ -333,6 +297,7 @@ LineHandle LineSplitAt(LineHandle line, std::int16_t column)
     }
     line = CommitText(line, holder, left);
     LinkBetween(right, RecordOf(line).nextLine, line);
+    JoinNumbering(right, IsNumberingMember(line));
     return line;
 }
 

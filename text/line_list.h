@@ -23,8 +23,15 @@
 
 // One heap block: this packed header, then capacity bytes of text room. The
 // block is exactly LineHeaderBytes + capacity bytes, a multiple of 8, so the
-// heap adds nothing to it. The last header byte is spare: it keeps the text on
+// heap adds nothing to it. The last header byte (numbering) keeps the text on
 // an 8-byte boundary and costs nothing, as the heap rounds blocks to 8 anyway.
+//
+// Numbering is lazy for one list at a time, the list last numbered whole (the
+// window being edited): an edit renumbers only around itself, and a number
+// below it is brought up to date when it is read (LineNumberOf and
+// LineFindNumber count it from the nearest line whose number is known). The
+// numbering byte says which records of that list carry a number known to be
+// current. Every other list is numbered eagerly, as its stored numbers say.
 #pragma pack(push, 1)
 struct LineRecord {
     LineHandle nextLine;     // the following line; 0 on the last line
@@ -32,7 +39,7 @@ struct LineRecord {
     std::uint16_t capacity;  // text room, always CapacityFor(textLength): 0..256
     std::int32_t lineNumber; // 1-based position, current only after a renumbering
     std::uint8_t textLength; // characters held, 0..255; no terminator
-    std::uint8_t spare;
+    std::uint8_t numbering;  // lazily numbered list: membership and currency of lineNumber
     // capacity bytes of text follow; bytes beyond textLength are meaningless
 };
 #pragma pack(pop)
@@ -71,14 +78,21 @@ bool LineIsFirst(LineHandle line);
 bool LineIsLast(LineHandle line);
 // The first line of the list that holds line; 0 for 0.
 LineHandle LineFirst(LineHandle line);
+// The line numbered number, looked for from start on (a number before start's
+// is not found); 0 when there is none. For the lazily numbered list it counts
+// from the nearest line of known number instead of walking from start.
+LineHandle LineFindNumber(LineHandle start, std::int32_t number);
 LineHandle LinePrev(LineHandle line); // 0 for 0
 LineHandle LineNext(LineHandle line); // 0 for 0
 // Numbers line and those after it 1, 2, 3, ...; returns how many (0 for 0).
+// Numbering a first line makes its list the lazily numbered one.
 std::int32_t LineRenumber(LineHandle line);
 // The same numbers and count as LineRenumber of the first line, for a list
 // edited at line: the lines before the edit kept their places and numbers, the
 // records it made carry 0, so numbering starts at the last kept line before it.
 std::int32_t LineRenumberAfterEdit(LineHandle line);
+// The line's number: the stored one, brought up to date first on the lazily
+// numbered list.
 std::int32_t LineNumberOf(LineHandle line);
 // Unlinks and releases the line; returns the following line (0 for 0).
 LineHandle LineRemove(LineHandle line);

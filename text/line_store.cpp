@@ -69,6 +69,7 @@ LineHandle LineSplitAt(LineHandle line, std::int16_t column) { return line_list:
 
 LineHandle LineFindNumber(LineHandle start, std::int32_t number)
 {
+    if (OnLineList()) return line_list::LineFindNumber(start, number);
     LineHandle line = start;
     while (line && LineNumberOf(line) != number) line = LineNext(line);
     return line;

@@ -33,8 +33,9 @@ LineHandle LineFirst(LineHandle line);                                 // 0
 LineHandle LinePrev(LineHandle line);                                  // 0
 LineHandle LineNext(LineHandle line);                                  // 0
 std::int32_t LineRenumber(LineHandle line);                            // 0
-// The count LineRenumber(first line) would give, walking only from the edited
-// place: for a list whose records before line kept their numbers.
+// The count LineRenumber(first line) would give, numbering only around the
+// edited place (the numbers below it are brought up to date when they are
+// read): for a list whose records before line kept their numbers.
 std::int32_t LineRenumberAfterEdit(LineHandle line);                   // 0
 std::int32_t LineNumberOf(LineHandle line);                            // 0
 LineHandle LineDeleteRange(LineHandle first, std::int32_t fromNumber, std::int32_t toNumber); // 0
@@ -46,7 +47,8 @@ LineHandle LineRemove(LineHandle line);                                // 0
 // just after the inserted text.
 LineHandle LineInsertText(LineHandle line, std::int16_t& column, const std::uint8_t* text);
 LineHandle LineSplitAt(LineHandle line, std::int16_t column);
-// Forward walk from start to the line carrying number; 0 when none does.
+// The line carrying number, from start on; 0 when none does. It is counted
+// from the nearest line of known number, not walked to from start.
 LineHandle LineFindNumber(LineHandle start, std::int32_t number);
 
 // 203 (heap overflow) when an allocation inside a line store operation failed
