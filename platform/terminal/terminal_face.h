@@ -29,10 +29,17 @@ extern TerminalSession session;
 
 // Opens the controlling terminal, switches to raw mode, asks the terminal what
 // it supports and installs the signal handlers. Without a controlling terminal
-// it writes one line on stderr and ends the process with exit code 1. Keys typed
-// while the terminal answered come back decoded.
-void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile);
+// it writes one line on stderr and ends the process with exit code 1. The
+// answers are not waited for: they arrive with the keys, go to
+// TakeTerminalReply, and whatever is still missing at exit is read then.
+void StartTerminalSession();
 bool TerminalSessionStarted();
+// Acts on a decoded answer to the start-up queries (kitty's protocol goes on,
+// the user's cursor shape is kept, DA1 ends them); false for anything else.
+bool TakeTerminalReply(const TerminalEvent& event);
+// How long a read may still wait for the start-up answers before they are
+// given up on; -1 when none are due (the call gives them up once the time is up).
+int StartupReplyWaitMilliseconds();
 
 // Writes all bytes to the terminal (drops them once the terminal is gone).
 void WriteTerminal(std::string_view bytes);

@@ -26,7 +26,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto LoneEscapeWait = std::chrono::milliseconds(50);
+// A terminal sends each key's sequence in one write, so an ESC that ends a read
+// is the Esc key unless more bytes follow at once; a sequence already under
+// way may have been cut by a slow link and gets longer.
+constexpr auto LoneEscapeWait = std::chrono::milliseconds(3);
 constexpr auto SequenceWait = std::chrono::milliseconds(300);
 
 struct Face {
@@ -46,10 +49,8 @@ void Start()
     if (face.started) return;
     face.started = true;
     face.dosScreenBytes = VideoMemoryBytes();
-    std::vector<TerminalEvent> keys;
-    StartTerminalSession(keys);
+    StartTerminalSession();
     face.picture.abilities = session.abilities;
-    face.decoded.assign(keys.begin(), keys.end());
 }
 
 bool DosScreenInVideoMemory()
@@ -154,9 +155,16 @@ void MoveDecodedIntoBios()
     }
 }
 
+// Keys and pastes queue for the BIOS; the terminal's answers take effect at
+// once, in the order they came, so the keys after them decode accordingly.
 void Decoded(std::vector<TerminalEvent>& events)
 {
-    for (TerminalEvent& event : events) face.decoded.push_back(std::move(event));
+    for (TerminalEvent& event : events) {
+        if (!TakeTerminalReply(event)) face.decoded.push_back(std::move(event));
+        else if (event.kind == TerminalEventKind::CursorShapeReply &&
+                 face.picture.cursorLook == CursorLook::TerminalOwn)
+            face.picture.lookKnown = false; // shown as unknown so far: sent again with the next frame
+    }
     events.clear();
 }
 
@@ -186,6 +194,8 @@ void ReadTerminal(Clock::duration wait)
     int timeout = wait == Clock::duration::max()
                       ? -1
                       : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
+    if (int replies = StartupReplyWaitMilliseconds(); replies >= 0 && (timeout < 0 || replies < timeout))
+        timeout = replies;
     pollfd in[2] = {{session.fd, POLLIN, 0}, {SessionSignalDescriptor(), POLLIN, 0}};
     if (poll(in, in[1].fd >= 0 ? 2 : 1, timeout) <= 0) return; // timed out or interrupted by a signal
     if (!(in[0].revents & (POLLIN | POLLHUP | POLLERR))) return;

@@ -25,7 +25,7 @@ TerminalSession session;
 namespace {
 
 constexpr std::string_view KittyPush = "\x1b[>1u", KittyPop = "\x1b[<u";
-constexpr int ReplyWaitMilliseconds = 1000; // for the answers to the start-up queries
+constexpr int ReplyWaitMilliseconds = 1000; // the longest the answers to the start-up queries are waited for
 
 struct SavedState {
     bool started = false;
@@ -182,35 +182,6 @@ termios RawModeOf(termios mode)
     std::exit(1);
 }
 
-// Reads the answers to the start-up queries until DA1, which every terminal
-// answers and which was asked last. Keys typed meanwhile stay decoded.
-void ReadStartupReplies(std::vector<TerminalEvent>& keys)
-{
-    session.decoder.expectingReplies = true;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ReplyWaitMilliseconds);
-    bool answered = false;
-    while (!answered) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        pollfd in{session.fd, POLLIN, 0};
-        if (poll(&in, 1, static_cast<int>(left.count())) <= 0) continue;
-        char buffer[1024];
-        ssize_t n = read(session.fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        std::vector<TerminalEvent> events;
-        DecodeTerminalInput(session.decoder, std::string_view(buffer, static_cast<std::size_t>(n)), events);
-        for (TerminalEvent& event : events) {
-            switch (event.kind) {
-            case TerminalEventKind::KittyKeyboardReply: session.kittyKeyboard = true; break;
-            case TerminalEventKind::CursorShapeReply: session.ownCursorShape = event.value; break;
-            case TerminalEventKind::PrimaryAttributesReply: answered = true; break;
-            default: keys.push_back(std::move(event)); break;
-            }
-        }
-    }
-    session.decoder.expectingReplies = false;
-}
-
 bool TermStartsWith(std::string_view prefix)
 {
     const char* term = std::getenv("TERM");
@@ -249,7 +220,75 @@ void BuildModeStrings()
     saved.leaveModes += "\x1b[?2004l\x1b[?1036r" + OwnCursorShapeSequence(session.ownCursorShape) + "\x1b[?25h\x1b[0m";
 }
 
-void RestoreAtExit() { RestoreTerminalNow(); }
+struct StartupReplies {
+    bool due = false; // DA1, asked last, has not come
+    std::chrono::steady_clock::time_point deadline;
+};
+
+StartupReplies replies;
+
+// The keyboard mode is chosen once the terminal has answered (or has been
+// given up on): kitty's protocol when it said it speaks it, else xterm's
+// modifyOtherKeys where the terminal is xterm-compatible. Nothing is switched
+// on while the session is ending.
+void EndStartupReplies(bool ending)
+{
+    replies.due = false;
+    session.decoder.expectingReplies = false;
+    session.modifyOtherKeys = !session.kittyKeyboard && XtermCompatible() && !ending;
+    if (session.modifyOtherKeys) WriteRaw("\x1b[>4;2m");
+    BuildModeStrings();
+}
+
+// Acts on one answer to the start-up queries; false for anything else.
+bool TakeReply(const TerminalEvent& event, bool ending)
+{
+    switch (event.kind) {
+    case TerminalEventKind::KittyKeyboardReply:
+        if (ending || session.kittyKeyboard) return true;
+        session.kittyKeyboard = true;
+        if (session.modifyOtherKeys) WriteRaw("\x1b[>4;0m"); // an answer after the wait was given up
+        session.modifyOtherKeys = false;
+        WriteRaw(KittyPush); // on the screen shown now; the screen switches carry it over
+        BuildModeStrings();
+        return true;
+    case TerminalEventKind::CursorShapeReply:
+        session.ownCursorShape = event.value;
+        BuildModeStrings();
+        return true;
+    case TerminalEventKind::PrimaryAttributesReply:
+        if (replies.due) EndStartupReplies(ending);
+        return true;
+    case TerminalEventKind::CursorPositionReply: return true;
+    default: return false;
+    }
+}
+
+// Before the terminal is given back: the answers still on their way are read,
+// so that they do not reach the shell as typed text and the cursor shape
+// restored is the user's. Keys typed meanwhile are dropped.
+void AwaitStartupReplies()
+{
+    while (replies.due && !saved.gone) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(replies.deadline - std::chrono::steady_clock::now());
+        pollfd in{session.fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&in, 1, static_cast<int>(left.count())) <= 0) break;
+        char buffer[1024];
+        ssize_t n = read(session.fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        std::vector<TerminalEvent> events;
+        DecodeTerminalInput(session.decoder, std::string_view(buffer, static_cast<std::size_t>(n)), events);
+        for (const TerminalEvent& event : events) TakeReply(event, true);
+    }
+    if (replies.due) EndStartupReplies(true);
+}
+
+void RestoreAtExit()
+{
+    if (!saved.started) return;
+    AwaitStartupReplies();
+    RestoreTerminalNow();
+}
 
 // A SIGHUP may come with the terminal gone (its other side closed) or from kill
 // with the terminal still there, to be given back like after SIGTERM.
@@ -261,7 +300,7 @@ bool TerminalHungUp()
 
 } // namespace
 
-void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile)
+void StartTerminalSession()
 {
     if (saved.started) return;
     session.fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -280,19 +319,29 @@ void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile)
     const char* colorterm = std::getenv("COLORTERM");
     session.trueColour = colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
 
-    BuildModeStrings(); // a first version for a crash during the queries
+    BuildModeStrings(); // before any reply: what a crash or a stop needs from the start
     InstallSignalHandlers();
     tcsetattr(session.fd, TCSADRAIN, &saved.raw);
     saved.started = true;
     std::atexit(RestoreAtExit);
     // Cursor shape (DECRQSS), kitty keyboard flags, then DA1 as the end marker.
+    // Nothing waits for the answers: they are taken as they come, between keys.
     WriteRaw(saved.enterModes);
     WriteRaw("\x1bP$q q\x1b\\\x1b[?u\x1b[c");
-    ReadStartupReplies(keysTypedMeanwhile);
-    session.modifyOtherKeys = !session.kittyKeyboard && XtermCompatible();
-    if (session.kittyKeyboard) WriteRaw(KittyPush);
-    else if (session.modifyOtherKeys) WriteRaw("\x1b[>4;2m");
-    BuildModeStrings();
+    session.decoder.expectingReplies = true;
+    replies.due = true;
+    replies.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ReplyWaitMilliseconds);
+}
+
+bool TakeTerminalReply(const TerminalEvent& event) { return TakeReply(event, false); }
+
+int StartupReplyWaitMilliseconds()
+{
+    if (!replies.due) return -1;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(replies.deadline - std::chrono::steady_clock::now());
+    if (left.count() > 0) return static_cast<int>(left.count());
+    EndStartupReplies(false); // a terminal that never answers
+    return -1;
 }
 
 bool TerminalSessionStarted() { return saved.started; }
@@ -369,6 +418,7 @@ void EndSessionBySignal(int signal)
         saved.ending = signal;
         if (TerminalHungUp()) saved.gone = 1; // write nothing more
         if (TerminationHook hook = RegisteredTerminationHook()) hook();
+        AwaitStartupReplies();
     }
     RestoreTerminalNow();
     saved.started = false;
