@@ -29,7 +29,7 @@ using Clock = std::chrono::steady_clock;
 // A terminal sends each key's sequence in one write, so an ESC that ends a read
 // is the Esc key unless more bytes follow at once; a sequence already under
 // way may have been cut by a slow link and gets longer.
-constexpr auto LoneEscapeWait = std::chrono::milliseconds(3);
+constexpr auto LoneEscapeWait = std::chrono::milliseconds(2);
 constexpr auto SequenceWait = std::chrono::milliseconds(300);
 
 struct Face {
@@ -39,6 +39,8 @@ struct Face {
     TerminalPicture picture;
     bool repaintAtWait = false;
     Clock::time_point pendingSince;    // when the decoder's unfinished bytes came
+    Clock::time_point lastRead;        // when the terminal's bytes were last read
+    bool typeAheadAsked = true;        // whether type-ahead was asked for since then
     int terminalColumns = 0, terminalRows = 0; // the terminal's size; 0: the BIOS screen's
 };
 
@@ -206,8 +208,25 @@ void ReadTerminal(Clock::duration wait)
     }
     bool wasPending = !session.decoder.pending.empty();
     DecodeTerminalInput(session.decoder, std::string_view(buffer, static_cast<std::size_t>(n)), events);
-    if (!wasPending || session.decoder.pending.empty()) face.pendingSince = Clock::now();
+    face.lastRead = Clock::now();
+    face.typeAheadAsked = false;
+    if (!wasPending || session.decoder.pending.empty()) face.pendingSince = face.lastRead;
     Decoded(events);
+}
+
+// A terminal sends each keystroke in one write, and the next keystroke comes
+// milliseconds later: right after a read, nothing more has come. So the first
+// question for type-ahead after a read, when it comes that soon, is answered
+// without asking the terminal (a system call per key); the next wait takes
+// whatever came meanwhile. Later questions, and those while a sequence is
+// unfinished, ask.
+constexpr auto TypeAheadGrace = std::chrono::milliseconds(1);
+
+bool NothingCameSinceTheRead()
+{
+    if (face.typeAheadAsked || !session.decoder.pending.empty()) return false;
+    face.typeAheadAsked = true;
+    return Clock::now() - face.lastRead < TypeAheadGrace;
 }
 
 } // namespace
@@ -249,7 +268,7 @@ void HostPollKeys()
     Start();
     if (SessionEnding()) return;
     HandleSignals();
-    ReadTerminal(Clock::duration::zero());
+    if (!NothingCameSinceTheRead()) ReadTerminal(Clock::duration::zero());
     MoveDecodedIntoBios();
     if (session.alternateShown) Show();
 }

@@ -9,6 +9,7 @@
 #include "platform/terminal_output.h"
 #include "platform/termination.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -26,6 +27,9 @@ namespace {
 
 constexpr std::string_view KittyPush = "\x1b[>1u", KittyPop = "\x1b[<u";
 constexpr int ReplyWaitMilliseconds = 1000; // the longest the answers to the start-up queries are waited for
+// At exit, answers still due are waited for this long at most: a terminal that
+// never answers must not hold up the way back to the shell.
+constexpr auto ExitReplyWait = std::chrono::milliseconds(100);
 
 struct SavedState {
     bool started = false;
@@ -269,8 +273,9 @@ bool TakeReply(const TerminalEvent& event, bool ending)
 // restored is the user's. Keys typed meanwhile are dropped.
 void AwaitStartupReplies()
 {
+    auto deadline = std::min(replies.deadline, std::chrono::steady_clock::now() + ExitReplyWait);
     while (replies.due && !saved.gone) {
-        auto left = std::chrono::ceil<std::chrono::milliseconds>(replies.deadline - std::chrono::steady_clock::now());
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         pollfd in{session.fd, POLLIN, 0};
         if (left.count() <= 0 || poll(&in, 1, static_cast<int>(left.count())) <= 0) break;
         char buffer[1024];
