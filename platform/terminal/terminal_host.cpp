@@ -38,6 +38,9 @@ struct Face {
     std::deque<TerminalEvent> decoded; // keys and pastes not yet in the BIOS buffer
     TerminalPicture picture;
     bool repaintAtWait = false;
+    // Video memory was written, or the picture forgotten, since the cells were
+    // last shown; otherwise only the cursor can have changed.
+    bool cellsChanged = true;
     Clock::time_point pendingSince;    // when the decoder's unfinished bytes came
     Clock::time_point lastRead;        // when the terminal's bytes were last read
     bool typeAheadAsked = true;        // whether type-ahead was asked for since then
@@ -75,28 +78,44 @@ void AppendCursor(std::string& out)
                        session.ownCursorShape, out);
 }
 
-// Video memory and the cursor as they stand, in one write.
+// What turns the picture into video memory, laid on the terminal's size.
+void AppendCells(std::string& out)
+{
+    int cursorRow = BiosReadCursor(PeekBiosByte(BiosActivePage)).row;
+    int columns = PeekBiosWord(BiosTextColumns), rows = PeekBiosByte(BiosTextRowsMinusOne) + 1;
+    if (face.terminalColumns == 0 || (face.terminalColumns == columns && face.terminalRows == rows)) {
+        AppendCellUpdate(face.picture, VideoMemory(), columns, rows, Colours(), out, cursorRow);
+    } else {
+        std::vector<std::uint8_t> cells = CellsOnTerminal(VideoMemory(), columns, rows, face.terminalColumns,
+                                                          face.terminalRows);
+        AppendCellUpdate(face.picture, cells.data(), face.terminalColumns, face.terminalRows, Colours(), out,
+                         cursorRow);
+    }
+}
+
+void ForgetShownPicture()
+{
+    ForgetPicture(face.picture);
+    face.cellsChanged = true;
+}
+
+// Video memory and the cursor as they stand, in one write. Cells unchanged
+// since the last time are not compared again.
 void Show()
 {
-    if (DosScreenInVideoMemory()) {
+    bool cellsChanged = face.cellsChanged;
+    face.cellsChanged = false;
+    if (cellsChanged && DosScreenInVideoMemory()) {
         ShowNormalScreen();
         return;
     }
     if (!session.alternateShown) {
+        if (!cellsChanged) return; // the DOS screen, as shown
         ShowAlternateScreen();
         ForgetPicture(face.picture); // the alternate screen starts empty
     }
-    BiosCursor cursor = BiosReadCursor(PeekBiosByte(BiosActivePage));
-    int columns = PeekBiosWord(BiosTextColumns), rows = PeekBiosByte(BiosTextRowsMinusOne) + 1;
     std::string out;
-    if (face.terminalColumns == 0 || (face.terminalColumns == columns && face.terminalRows == rows)) {
-        AppendCellUpdate(face.picture, VideoMemory(), columns, rows, Colours(), out, cursor.row);
-    } else {
-        std::vector<std::uint8_t> cells =
-            CellsOnTerminal(VideoMemory(), columns, rows, face.terminalColumns, face.terminalRows);
-        AppendCellUpdate(face.picture, cells.data(), face.terminalColumns, face.terminalRows, Colours(), out,
-                         cursor.row);
-    }
+    if (cellsChanged) AppendCells(out);
     // The cursor goes with every frame, so a frame is whole in one write; after
     // typing it already stands where the drawing ended.
     AppendCursor(out);
@@ -128,6 +147,7 @@ bool FollowTerminalSize()
         std::copy_n(old.begin() + 2 * y * oldColumns, 2 * std::min(columns, oldColumns),
                     VideoMemory() + 2 * y * columns);
     face.repaintAtWait = true;
+    face.cellsChanged = true;
     return true;
 }
 
@@ -140,7 +160,7 @@ void HandleSignals()
         face.decoded.push_back({TerminalEventKind::Key, ScreenSizeKeyWord, 0, 0, {}});
     if (signals.resumed) {
         face.repaintAtWait = true;
-        if (session.alternateShown) ForgetPicture(face.picture);
+        if (session.alternateShown) ForgetShownPicture();
     }
 }
 
@@ -256,7 +276,7 @@ void HostWaitForKey()
         if (!BiosKeyBufferEmpty()) return;
         if (face.repaintAtWait) {
             face.repaintAtWait = false;
-            ForgetPicture(face.picture);
+            ForgetShownPicture();
         }
         if (session.alternateShown || !DosScreenInVideoMemory()) Show();
         ReadTerminal(Clock::duration::max());
@@ -281,6 +301,7 @@ void HostShowVideo()
 {
     Start();
     if (SessionEnding()) return;
+    face.cellsChanged = true;
     Show();
 }
 
