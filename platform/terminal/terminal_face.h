@@ -6,6 +6,7 @@
 #include "platform/terminal_input_decoder.h"
 #include "platform/terminal_output.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,11 @@ struct SessionSignals {
 SessionSignals TakeSessionSignals();
 // The descriptor that becomes readable when a signal arrived.
 int SessionSignalDescriptor();
+// Waits for the terminal's bytes and reads them, in one system call: the
+// bytes read; 0 when the terminal is gone; ReadInterrupted when a signal came
+// first and nothing was read; ReadByPollOnly when this wait is not available.
+inline constexpr std::ptrdiff_t ReadInterrupted = -1, ReadByPollOnly = -2;
+std::ptrdiff_t WaitAndReadTerminal(char* buffer, std::size_t size);
 // Runs the termination hook, restores the terminal and ends by the signal.
 [[noreturn]] void EndSessionBySignal(int signal);
 bool SessionEnding();

@@ -218,11 +218,16 @@ void ReadTerminal(Clock::duration wait)
                       : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
     if (int replies = StartupReplyWaitMilliseconds(); replies >= 0 && (timeout < 0 || replies < timeout))
         timeout = replies;
-    pollfd in[2] = {{session.fd, POLLIN, 0}, {SessionSignalDescriptor(), POLLIN, 0}};
-    if (poll(in, in[1].fd >= 0 ? 2 : 1, timeout) <= 0) return; // timed out or interrupted by a signal
-    if (!(in[0].revents & (POLLIN | POLLHUP | POLLERR))) return;
     char buffer[4096];
-    ssize_t n = read(session.fd, buffer, sizeof buffer);
+    // Waiting without end is one read; a wait with a time limit polls first.
+    std::ptrdiff_t n = timeout < 0 ? WaitAndReadTerminal(buffer, sizeof buffer) : ReadByPollOnly;
+    if (n == ReadInterrupted) return; // a signal came first
+    if (n == ReadByPollOnly) {
+        pollfd in[2] = {{session.fd, POLLIN, 0}, {SessionSignalDescriptor(), POLLIN, 0}};
+        if (poll(in, in[1].fd >= 0 ? 2 : 1, timeout) <= 0) return; // timed out or interrupted by a signal
+        if (!(in[0].revents & (POLLIN | POLLHUP | POLLERR))) return;
+        n = read(session.fd, buffer, sizeof buffer);
+    }
     if (n <= 0) {
         EndSessionBySignal(SIGHUP); // the terminal is gone
     }

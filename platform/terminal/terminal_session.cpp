@@ -40,6 +40,12 @@ struct SavedState {
     std::string keypadTransmitOn, keypadTransmitOff; // smkx / rmkx: empty when terminfo has none
     volatile std::sig_atomic_t alternate = 0, stopped = 0, ending = 0, gone = 0;
     volatile std::sig_atomic_t resized = 0, resumed = 0, terminating = 0;
+    // The key wait is one blocking read of readFd, a second descriptor of the
+    // terminal. A signal that comes while the read is armed puts the read end
+    // of an empty, closed pipe under that number, so the read (restarted after
+    // the handler, or not yet begun) ends at once with 0 bytes.
+    int readFd = -1, endOfFileFd = -1;
+    volatile std::sig_atomic_t readArmed = 0, readInterrupted = 0;
 };
 
 SavedState saved;
@@ -84,6 +90,19 @@ void Notify()
 {
     char byte = 0;
     [[maybe_unused]] ssize_t n = write(saved.signalPipe[1], &byte, 1);
+    if (saved.readArmed && !saved.readInterrupted) {
+        saved.readInterrupted = 1;
+        dup2(saved.endOfFileFd, saved.readFd);
+    }
+}
+
+void OpenReadDescriptors()
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    close(ends[1]);
+    saved.endOfFileFd = ends[0];
+    saved.readFd = fcntl(session.fd, F_DUPFD_CLOEXEC, 0);
 }
 
 void OnRequest(int signal)
@@ -147,6 +166,7 @@ void Handle(int signal, void (*handler)(int), int flags = 0)
 void InstallSignalHandlers()
 {
     if (pipe2(saved.signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) saved.signalPipe[0] = saved.signalPipe[1] = -1;
+    OpenReadDescriptors();
     for (int s : {SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Handle(s, OnRequest, SA_RESTART);
     for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Handle(s, OnCrash, SA_RESETHAND | SA_NODEFER);
     Handle(SIGTSTP, OnStop, SA_RESTART);
@@ -405,6 +425,24 @@ SessionSignals TakeSessionSignals()
 }
 
 int SessionSignalDescriptor() { return saved.signalPipe[0]; }
+
+bool SignalsWaiting() { return saved.resized || saved.resumed || saved.terminating || saved.gone; }
+
+std::ptrdiff_t WaitAndReadTerminal(char* buffer, std::size_t size)
+{
+    if (saved.readFd < 0) return ReadByPollOnly;
+    saved.readArmed = 1;
+    ssize_t n = SignalsWaiting() ? ReadInterrupted : read(saved.readFd, buffer, size);
+    int error = errno;
+    saved.readArmed = 0;
+    if (saved.readInterrupted) {
+        dup2(session.fd, saved.readFd);
+        saved.readInterrupted = 0;
+        if (n == 0) return ReadInterrupted;
+    }
+    if (n < 0) return error == EINTR || error == EAGAIN || SignalsWaiting() ? ReadInterrupted : 0;
+    return n;
+}
 
 bool SessionEnding() { return saved.ending != 0; }
 
