@@ -17,9 +17,13 @@ struct Keystroke {
     bool operator==(const Keystroke&) const = default;
 };
 
+// Between two reads: nothing more came within the short wait, as when a read
+// ends in an ESC that is the Esc key.
+const std::string Quiet;
+
 struct DecoderCase {
     const char* sender; // who sends it this way
-    std::vector<std::string> reads; // the bytes, as separate reads
+    std::vector<std::string> reads; // the bytes, as separate reads; Quiet for a pause
     std::vector<Keystroke> keys;
     bool timeoutAfter = false; // no more bytes came
 };
@@ -51,7 +55,10 @@ std::vector<Keystroke> Decode(TerminalInputDecoder& decoder, const std::vector<s
                               std::vector<TerminalEvent>* all = nullptr)
 {
     std::vector<TerminalEvent> events;
-    for (const std::string& bytes : reads) DecodeTerminalInput(decoder, bytes, events);
+    for (const std::string& bytes : reads) {
+        if (bytes == Quiet) DecodeTerminalTimeout(decoder, events);
+        else DecodeTerminalInput(decoder, bytes, events);
+    }
     if (timeout) DecodeTerminalTimeout(decoder, events);
     std::vector<Keystroke> keys;
     for (const TerminalEvent& e : events)
@@ -60,6 +67,7 @@ std::vector<Keystroke> Decode(TerminalInputDecoder& decoder, const std::vector<s
     return keys;
 }
 
+// clang-format off
 const std::vector<DecoderCase> Cases = {
     // Text and legacy control bytes.
     {"plain letters and digits", {"aZ1!"}, {{0x1E61, 0}, {0x2C5A, S}, {0x0231, 0}, {0x0221, S}}},
@@ -98,6 +106,15 @@ const std::vector<DecoderCase> Cases = {
     {"ESC before arrows: Alt+arrows have no word", {"\x1b\x1b[A\x1b\x1bOD\x1b\x1b[7$"}, {}},
     {"Esc, then Alt+x", {"\x1b\x1bx"}, {{0x011B, 0}, {0x2D00, A}}},
     {"Linux console Shift+Tab", {"\x1b\t"}, {{0x0F00, S}}},
+    // Esc decided where a read ends in it; bytes at once after it still belong to it.
+    {"Esc ending its read, then a key", {"\x1b", Quiet, "x"}, {{0x011B, 0}, {0x2D78, 0}}},
+    {"Esc ending its read, then an arrow", {"\x1b", Quiet, "\x1b[A"}, {{0x011B, 0}, {0x4800, 0}}},
+    {"Esc Esc ending their read, then Enter", {"\x1b\x1b", Quiet, "\r"}, {{0x011B, 0}, {0x011B, 0}, {0x1C0D, 0}}},
+    {"Alt+x cut after its ESC", {"\x1b", "x"}, {{0x2D00, A}}},
+    {"Alt+Ctrl+A cut after its ESC", {"\x1b", "\x01"}, {{0x1E00, A | C}}},
+    {"Alt+F5 cut after its first ESC", {"\x1b", "\x1b[15~"}, {{0x6C00, A}}},
+    {"SS3 cut after ESC O", {"\x1bO", "B"}, {{0x5000, 0}}},
+    {"a cut sequence given up on drops only itself", {"\x1b[1;", Quiet, "a"}, {{0x1E61, 0}}},
     {"Alt+P with keys typed ahead reads as a string until the Enter", {"\x1bPab\r"}, {{0x1C0D, 0}}},
     {"Alt+O told from SS3 by the timeout", {"\x1bO"}, {{0x1800, A | S}}, true},
     {"Alt+[ dropped", {"\x1b["}, {}, true},
@@ -170,6 +187,7 @@ const std::vector<DecoderCase> Cases = {
      {"\x1b[?62;22c\x1b[>41;379;0c\x1b[?2004;2$y\x1b[?12;40;1R\x1b[>4;2m" "x"}, {{0x2D78, 0}}},
     {"broken CSI drops only itself", {"\x1b[1;\x01"}, {{0x1E01, C}}},
 };
+// clang-format on
 
 } // namespace
 
@@ -256,6 +274,7 @@ TEST(TerminalInputDecoder, APasteOverTheLimitCountsWhatItDropped)
 TEST(TerminalInputDecoder, UnaskedAndLateRepliesGiveNoKey)
 {
     const std::string longString = "\x1b]52;c;" + std::string(3 * MaxSequenceBytes, 'A') + "\x07";
+    // clang-format off
     const std::vector<std::vector<std::string>> replies = {
         {"\x1b]11;rgb:0000/0000/0000\x07"},  {"\x1b]10;rgb:ffff/ffff/ffff\x1b\\"},
         {"\x1b]11;rgb:", "0/0/0", "\x07"},   {"\x1b]11;rgb:0/0/0\x1b", "\\"},
@@ -272,7 +291,10 @@ TEST(TerminalInputDecoder, UnaskedAndLateRepliesGiveNoKey)
         {"\x1b[12;40R"},                      {"\x1b[1;1R"},
         {"\x1b[?12;40;1R"},                   {"\x1b[I\x1b[O"},
         {"\x1b[>41;379;0c\x1b[?2004;2$y"},
+        {"\x1b[?0u\x1b[?62;22c"},
+        {"\x1b[?0", "u\x1b[?6", "2;22c"},
     };
+    // clang-format on
     for (const std::vector<std::string>& reads : replies) {
         std::string shown;
         for (const std::string& read : reads) shown += Printable(read.substr(0, 40)) + " | ";

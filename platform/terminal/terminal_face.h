@@ -6,6 +6,7 @@
 #include "platform/terminal_input_decoder.h"
 #include "platform/terminal_output.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,10 +30,17 @@ extern TerminalSession session;
 
 // Opens the controlling terminal, switches to raw mode, asks the terminal what
 // it supports and installs the signal handlers. Without a controlling terminal
-// it writes one line on stderr and ends the process with exit code 1. Keys typed
-// while the terminal answered come back decoded.
-void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile);
+// it writes one line on stderr and ends the process with exit code 1. The
+// answers are not waited for: they arrive with the keys, go to
+// TakeTerminalReply, and whatever is still missing at exit is read then.
+void StartTerminalSession();
 bool TerminalSessionStarted();
+// Acts on a decoded answer to the start-up queries (kitty's protocol goes on,
+// the user's cursor shape is kept, DA1 ends them); false for anything else.
+bool TakeTerminalReply(const TerminalEvent& event);
+// How long a read may still wait for the start-up answers before they are
+// given up on; -1 when none are due (the call gives them up once the time is up).
+int StartupReplyWaitMilliseconds();
 
 // Writes all bytes to the terminal (drops them once the terminal is gone).
 void WriteTerminal(std::string_view bytes);
@@ -51,6 +59,11 @@ struct SessionSignals {
 SessionSignals TakeSessionSignals();
 // The descriptor that becomes readable when a signal arrived.
 int SessionSignalDescriptor();
+// Waits for the terminal's bytes and reads them, in one system call: the
+// bytes read; 0 when the terminal is gone; ReadInterrupted when a signal came
+// first and nothing was read; ReadByPollOnly when this wait is not available.
+inline constexpr std::ptrdiff_t ReadInterrupted = -1, ReadByPollOnly = -2;
+std::ptrdiff_t WaitAndReadTerminal(char* buffer, std::size_t size);
 // Runs the termination hook, restores the terminal and ends by the signal.
 [[noreturn]] void EndSessionBySignal(int signal);
 bool SessionEnding();

@@ -26,7 +26,10 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr auto LoneEscapeWait = std::chrono::milliseconds(50);
+// A terminal sends each key's sequence in one write, so an ESC that ends a read
+// is the Esc key unless more bytes follow at once; a sequence already under
+// way may have been cut by a slow link and gets longer.
+constexpr auto LoneEscapeWait = std::chrono::milliseconds(2);
 constexpr auto SequenceWait = std::chrono::milliseconds(300);
 
 struct Face {
@@ -35,7 +38,12 @@ struct Face {
     std::deque<TerminalEvent> decoded; // keys and pastes not yet in the BIOS buffer
     TerminalPicture picture;
     bool repaintAtWait = false;
+    // Video memory was written, or the picture forgotten, since the cells were
+    // last shown; otherwise only the cursor can have changed.
+    bool cellsChanged = true;
     Clock::time_point pendingSince;    // when the decoder's unfinished bytes came
+    Clock::time_point lastRead;        // when the terminal's bytes were last read
+    bool typeAheadAsked = true;        // whether type-ahead was asked for since then
     int terminalColumns = 0, terminalRows = 0; // the terminal's size; 0: the BIOS screen's
 };
 
@@ -46,10 +54,8 @@ void Start()
     if (face.started) return;
     face.started = true;
     face.dosScreenBytes = VideoMemoryBytes();
-    std::vector<TerminalEvent> keys;
-    StartTerminalSession(keys);
+    StartTerminalSession();
     face.picture.abilities = session.abilities;
-    face.decoded.assign(keys.begin(), keys.end());
 }
 
 bool DosScreenInVideoMemory()
@@ -72,28 +78,44 @@ void AppendCursor(std::string& out)
                        session.ownCursorShape, out);
 }
 
-// Video memory and the cursor as they stand, in one write.
+// What turns the picture into video memory, laid on the terminal's size.
+void AppendCells(std::string& out)
+{
+    int cursorRow = BiosReadCursor(PeekBiosByte(BiosActivePage)).row;
+    int columns = PeekBiosWord(BiosTextColumns), rows = PeekBiosByte(BiosTextRowsMinusOne) + 1;
+    if (face.terminalColumns == 0 || (face.terminalColumns == columns && face.terminalRows == rows)) {
+        AppendCellUpdate(face.picture, VideoMemory(), columns, rows, Colours(), out, cursorRow);
+    } else {
+        std::vector<std::uint8_t> cells = CellsOnTerminal(VideoMemory(), columns, rows, face.terminalColumns,
+                                                          face.terminalRows);
+        AppendCellUpdate(face.picture, cells.data(), face.terminalColumns, face.terminalRows, Colours(), out,
+                         cursorRow);
+    }
+}
+
+void ForgetShownPicture()
+{
+    ForgetPicture(face.picture);
+    face.cellsChanged = true;
+}
+
+// Video memory and the cursor as they stand, in one write. Cells unchanged
+// since the last time are not compared again.
 void Show()
 {
-    if (DosScreenInVideoMemory()) {
+    bool cellsChanged = face.cellsChanged;
+    face.cellsChanged = false;
+    if (cellsChanged && DosScreenInVideoMemory()) {
         ShowNormalScreen();
         return;
     }
     if (!session.alternateShown) {
+        if (!cellsChanged) return; // the DOS screen, as shown
         ShowAlternateScreen();
         ForgetPicture(face.picture); // the alternate screen starts empty
     }
-    BiosCursor cursor = BiosReadCursor(PeekBiosByte(BiosActivePage));
-    int columns = PeekBiosWord(BiosTextColumns), rows = PeekBiosByte(BiosTextRowsMinusOne) + 1;
     std::string out;
-    if (face.terminalColumns == 0 || (face.terminalColumns == columns && face.terminalRows == rows)) {
-        AppendCellUpdate(face.picture, VideoMemory(), columns, rows, Colours(), out, cursor.row);
-    } else {
-        std::vector<std::uint8_t> cells =
-            CellsOnTerminal(VideoMemory(), columns, rows, face.terminalColumns, face.terminalRows);
-        AppendCellUpdate(face.picture, cells.data(), face.terminalColumns, face.terminalRows, Colours(), out,
-                         cursor.row);
-    }
+    if (cellsChanged) AppendCells(out);
     // The cursor goes with every frame, so a frame is whole in one write; after
     // typing it already stands where the drawing ended.
     AppendCursor(out);
@@ -125,6 +147,7 @@ bool FollowTerminalSize()
         std::copy_n(old.begin() + 2 * y * oldColumns, 2 * std::min(columns, oldColumns),
                     VideoMemory() + 2 * y * columns);
     face.repaintAtWait = true;
+    face.cellsChanged = true;
     return true;
 }
 
@@ -137,7 +160,7 @@ void HandleSignals()
         face.decoded.push_back({TerminalEventKind::Key, ScreenSizeKeyWord, 0, 0, {}});
     if (signals.resumed) {
         face.repaintAtWait = true;
-        if (session.alternateShown) ForgetPicture(face.picture);
+        if (session.alternateShown) ForgetShownPicture();
     }
 }
 
@@ -154,9 +177,16 @@ void MoveDecodedIntoBios()
     }
 }
 
+// Keys and pastes queue for the BIOS; the terminal's answers take effect at
+// once, in the order they came, so the keys after them decode accordingly.
 void Decoded(std::vector<TerminalEvent>& events)
 {
-    for (TerminalEvent& event : events) face.decoded.push_back(std::move(event));
+    for (TerminalEvent& event : events) {
+        if (!TakeTerminalReply(event)) face.decoded.push_back(std::move(event));
+        else if (event.kind == TerminalEventKind::CursorShapeReply &&
+                 face.picture.cursorLook == CursorLook::TerminalOwn)
+            face.picture.lookKnown = false; // shown as unknown so far: sent again with the next frame
+    }
     events.clear();
 }
 
@@ -186,18 +216,42 @@ void ReadTerminal(Clock::duration wait)
     int timeout = wait == Clock::duration::max()
                       ? -1
                       : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
-    pollfd in[2] = {{session.fd, POLLIN, 0}, {SessionSignalDescriptor(), POLLIN, 0}};
-    if (poll(in, in[1].fd >= 0 ? 2 : 1, timeout) <= 0) return; // timed out or interrupted by a signal
-    if (!(in[0].revents & (POLLIN | POLLHUP | POLLERR))) return;
+    if (int replies = StartupReplyWaitMilliseconds(); replies >= 0 && (timeout < 0 || replies < timeout))
+        timeout = replies;
     char buffer[4096];
-    ssize_t n = read(session.fd, buffer, sizeof buffer);
+    // Waiting without end is one read; a wait with a time limit polls first.
+    std::ptrdiff_t n = timeout < 0 ? WaitAndReadTerminal(buffer, sizeof buffer) : ReadByPollOnly;
+    if (n == ReadInterrupted) return; // a signal came first
+    if (n == ReadByPollOnly) {
+        pollfd in[2] = {{session.fd, POLLIN, 0}, {SessionSignalDescriptor(), POLLIN, 0}};
+        if (poll(in, in[1].fd >= 0 ? 2 : 1, timeout) <= 0) return; // timed out or interrupted by a signal
+        if (!(in[0].revents & (POLLIN | POLLHUP | POLLERR))) return;
+        n = read(session.fd, buffer, sizeof buffer);
+    }
     if (n <= 0) {
         EndSessionBySignal(SIGHUP); // the terminal is gone
     }
     bool wasPending = !session.decoder.pending.empty();
     DecodeTerminalInput(session.decoder, std::string_view(buffer, static_cast<std::size_t>(n)), events);
-    if (!wasPending || session.decoder.pending.empty()) face.pendingSince = Clock::now();
+    face.lastRead = Clock::now();
+    face.typeAheadAsked = false;
+    if (!wasPending || session.decoder.pending.empty()) face.pendingSince = face.lastRead;
     Decoded(events);
+}
+
+// A terminal sends each keystroke in one write, and the next keystroke comes
+// milliseconds later: right after a read, nothing more has come. So the first
+// question for type-ahead after a read, when it comes that soon, is answered
+// without asking the terminal (a system call per key); the next wait takes
+// whatever came meanwhile. Later questions, and those while a sequence is
+// unfinished, ask.
+constexpr auto TypeAheadGrace = std::chrono::milliseconds(1);
+
+bool NothingCameSinceTheRead()
+{
+    if (face.typeAheadAsked || !session.decoder.pending.empty()) return false;
+    face.typeAheadAsked = true;
+    return Clock::now() - face.lastRead < TypeAheadGrace;
 }
 
 } // namespace
@@ -227,7 +281,7 @@ void HostWaitForKey()
         if (!BiosKeyBufferEmpty()) return;
         if (face.repaintAtWait) {
             face.repaintAtWait = false;
-            ForgetPicture(face.picture);
+            ForgetShownPicture();
         }
         if (session.alternateShown || !DosScreenInVideoMemory()) Show();
         ReadTerminal(Clock::duration::max());
@@ -239,7 +293,7 @@ void HostPollKeys()
     Start();
     if (SessionEnding()) return;
     HandleSignals();
-    ReadTerminal(Clock::duration::zero());
+    if (!NothingCameSinceTheRead()) ReadTerminal(Clock::duration::zero());
     MoveDecodedIntoBios();
     if (session.alternateShown) Show();
 }
@@ -252,6 +306,7 @@ void HostShowVideo()
 {
     Start();
     if (SessionEnding()) return;
+    face.cellsChanged = true;
     Show();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/terminal_output.h"
 #include "platform/termination.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -25,7 +26,10 @@ TerminalSession session;
 namespace {
 
 constexpr std::string_view KittyPush = "\x1b[>1u", KittyPop = "\x1b[<u";
-constexpr int ReplyWaitMilliseconds = 1000; // for the answers to the start-up queries
+constexpr int ReplyWaitMilliseconds = 1000; // the longest the answers to the start-up queries are waited for
+// At exit, answers still due are waited for this long at most: a terminal that
+// never answers must not hold up the way back to the shell.
+constexpr auto ExitReplyWait = std::chrono::milliseconds(100);
 
 struct SavedState {
     bool started = false;
@@ -36,6 +40,12 @@ struct SavedState {
     std::string keypadTransmitOn, keypadTransmitOff; // smkx / rmkx: empty when terminfo has none
     volatile std::sig_atomic_t alternate = 0, stopped = 0, ending = 0, gone = 0;
     volatile std::sig_atomic_t resized = 0, resumed = 0, terminating = 0;
+    // The key wait is one blocking read of readFd, a second descriptor of the
+    // terminal. A signal that comes while the read is armed puts the read end
+    // of an empty, closed pipe under that number, so the read (restarted after
+    // the handler, or not yet begun) ends at once with 0 bytes.
+    int readFd = -1, endOfFileFd = -1;
+    volatile std::sig_atomic_t readArmed = 0, readInterrupted = 0;
 };
 
 SavedState saved;
@@ -80,6 +90,19 @@ void Notify()
 {
     char byte = 0;
     [[maybe_unused]] ssize_t n = write(saved.signalPipe[1], &byte, 1);
+    if (saved.readArmed && !saved.readInterrupted) {
+        saved.readInterrupted = 1;
+        dup2(saved.endOfFileFd, saved.readFd);
+    }
+}
+
+void OpenReadDescriptors()
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    close(ends[1]);
+    saved.endOfFileFd = ends[0];
+    saved.readFd = fcntl(session.fd, F_DUPFD_CLOEXEC, 0);
 }
 
 void OnRequest(int signal)
@@ -143,6 +166,7 @@ void Handle(int signal, void (*handler)(int), int flags = 0)
 void InstallSignalHandlers()
 {
     if (pipe2(saved.signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) saved.signalPipe[0] = saved.signalPipe[1] = -1;
+    OpenReadDescriptors();
     for (int s : {SIGWINCH, SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Handle(s, OnRequest, SA_RESTART);
     for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Handle(s, OnCrash, SA_RESETHAND | SA_NODEFER);
     Handle(SIGTSTP, OnStop, SA_RESTART);
@@ -180,35 +204,6 @@ termios RawModeOf(termios mode)
     const char* term = std::getenv("TERM");
     std::fprintf(stderr, "miro: needs a terminal with a screen (TERM=%s %s)\n", term ? term : "", why);
     std::exit(1);
-}
-
-// Reads the answers to the start-up queries until DA1, which every terminal
-// answers and which was asked last. Keys typed meanwhile stay decoded.
-void ReadStartupReplies(std::vector<TerminalEvent>& keys)
-{
-    session.decoder.expectingReplies = true;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ReplyWaitMilliseconds);
-    bool answered = false;
-    while (!answered) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) break;
-        pollfd in{session.fd, POLLIN, 0};
-        if (poll(&in, 1, static_cast<int>(left.count())) <= 0) continue;
-        char buffer[1024];
-        ssize_t n = read(session.fd, buffer, sizeof buffer);
-        if (n <= 0) break;
-        std::vector<TerminalEvent> events;
-        DecodeTerminalInput(session.decoder, std::string_view(buffer, static_cast<std::size_t>(n)), events);
-        for (TerminalEvent& event : events) {
-            switch (event.kind) {
-            case TerminalEventKind::KittyKeyboardReply: session.kittyKeyboard = true; break;
-            case TerminalEventKind::CursorShapeReply: session.ownCursorShape = event.value; break;
-            case TerminalEventKind::PrimaryAttributesReply: answered = true; break;
-            default: keys.push_back(std::move(event)); break;
-            }
-        }
-    }
-    session.decoder.expectingReplies = false;
 }
 
 bool TermStartsWith(std::string_view prefix)
@@ -249,7 +244,76 @@ void BuildModeStrings()
     saved.leaveModes += "\x1b[?2004l\x1b[?1036r" + OwnCursorShapeSequence(session.ownCursorShape) + "\x1b[?25h\x1b[0m";
 }
 
-void RestoreAtExit() { RestoreTerminalNow(); }
+struct StartupReplies {
+    bool due = false; // DA1, asked last, has not come
+    std::chrono::steady_clock::time_point deadline;
+};
+
+StartupReplies replies;
+
+// The keyboard mode is chosen once the terminal has answered (or has been
+// given up on): kitty's protocol when it said it speaks it, else xterm's
+// modifyOtherKeys where the terminal is xterm-compatible. Nothing is switched
+// on while the session is ending.
+void EndStartupReplies(bool ending)
+{
+    replies.due = false;
+    session.decoder.expectingReplies = false;
+    session.modifyOtherKeys = !session.kittyKeyboard && XtermCompatible() && !ending;
+    if (session.modifyOtherKeys) WriteRaw("\x1b[>4;2m");
+    BuildModeStrings();
+}
+
+// Acts on one answer to the start-up queries; false for anything else.
+bool TakeReply(const TerminalEvent& event, bool ending)
+{
+    switch (event.kind) {
+    case TerminalEventKind::KittyKeyboardReply:
+        if (ending || session.kittyKeyboard) return true;
+        session.kittyKeyboard = true;
+        if (session.modifyOtherKeys) WriteRaw("\x1b[>4;0m"); // an answer after the wait was given up
+        session.modifyOtherKeys = false;
+        WriteRaw(KittyPush); // on the screen shown now; the screen switches carry it over
+        BuildModeStrings();
+        return true;
+    case TerminalEventKind::CursorShapeReply:
+        session.ownCursorShape = event.value;
+        BuildModeStrings();
+        return true;
+    case TerminalEventKind::PrimaryAttributesReply:
+        if (replies.due) EndStartupReplies(ending);
+        return true;
+    case TerminalEventKind::CursorPositionReply: return true;
+    default: return false;
+    }
+}
+
+// Before the terminal is given back: the answers still on their way are read,
+// so that they do not reach the shell as typed text and the cursor shape
+// restored is the user's. Keys typed meanwhile are dropped.
+void AwaitStartupReplies()
+{
+    auto deadline = std::min(replies.deadline, std::chrono::steady_clock::now() + ExitReplyWait);
+    while (replies.due && !saved.gone) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd in{session.fd, POLLIN, 0};
+        if (left.count() <= 0 || poll(&in, 1, static_cast<int>(left.count())) <= 0) break;
+        char buffer[1024];
+        ssize_t n = read(session.fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        std::vector<TerminalEvent> events;
+        DecodeTerminalInput(session.decoder, std::string_view(buffer, static_cast<std::size_t>(n)), events);
+        for (const TerminalEvent& event : events) TakeReply(event, true);
+    }
+    if (replies.due) EndStartupReplies(true);
+}
+
+void RestoreAtExit()
+{
+    if (!saved.started) return;
+    AwaitStartupReplies();
+    RestoreTerminalNow();
+}
 
 // A SIGHUP may come with the terminal gone (its other side closed) or from kill
 // with the terminal still there, to be given back like after SIGTERM.
@@ -261,7 +325,7 @@ bool TerminalHungUp()
 
 } // namespace
 
-void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile)
+void StartTerminalSession()
 {
     if (saved.started) return;
     session.fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -280,19 +344,29 @@ void StartTerminalSession(std::vector<TerminalEvent>& keysTypedMeanwhile)
     const char* colorterm = std::getenv("COLORTERM");
     session.trueColour = colorterm && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
 
-    BuildModeStrings(); // a first version for a crash during the queries
+    BuildModeStrings(); // before any reply: what a crash or a stop needs from the start
     InstallSignalHandlers();
     tcsetattr(session.fd, TCSADRAIN, &saved.raw);
     saved.started = true;
     std::atexit(RestoreAtExit);
     // Cursor shape (DECRQSS), kitty keyboard flags, then DA1 as the end marker.
+    // Nothing waits for the answers: they are taken as they come, between keys.
     WriteRaw(saved.enterModes);
     WriteRaw("\x1bP$q q\x1b\\\x1b[?u\x1b[c");
-    ReadStartupReplies(keysTypedMeanwhile);
-    session.modifyOtherKeys = !session.kittyKeyboard && XtermCompatible();
-    if (session.kittyKeyboard) WriteRaw(KittyPush);
-    else if (session.modifyOtherKeys) WriteRaw("\x1b[>4;2m");
-    BuildModeStrings();
+    session.decoder.expectingReplies = true;
+    replies.due = true;
+    replies.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ReplyWaitMilliseconds);
+}
+
+bool TakeTerminalReply(const TerminalEvent& event) { return TakeReply(event, false); }
+
+int StartupReplyWaitMilliseconds()
+{
+    if (!replies.due) return -1;
+    auto left = std::chrono::ceil<std::chrono::milliseconds>(replies.deadline - std::chrono::steady_clock::now());
+    if (left.count() > 0) return static_cast<int>(left.count());
+    EndStartupReplies(false); // a terminal that never answers
+    return -1;
 }
 
 bool TerminalSessionStarted() { return saved.started; }
@@ -352,6 +426,24 @@ SessionSignals TakeSessionSignals()
 
 int SessionSignalDescriptor() { return saved.signalPipe[0]; }
 
+bool SignalsWaiting() { return saved.resized || saved.resumed || saved.terminating || saved.gone; }
+
+std::ptrdiff_t WaitAndReadTerminal(char* buffer, std::size_t size)
+{
+    if (saved.readFd < 0) return ReadByPollOnly;
+    saved.readArmed = 1;
+    ssize_t n = SignalsWaiting() ? ReadInterrupted : read(saved.readFd, buffer, size);
+    int error = errno;
+    saved.readArmed = 0;
+    if (saved.readInterrupted) {
+        dup2(session.fd, saved.readFd);
+        saved.readInterrupted = 0;
+        if (n == 0) return ReadInterrupted;
+    }
+    if (n < 0) return error == EINTR || error == EAGAIN || SignalsWaiting() ? ReadInterrupted : 0;
+    return n;
+}
+
 bool SessionEnding() { return saved.ending != 0; }
 
 int RequestedTermination()
@@ -369,6 +461,7 @@ void EndSessionBySignal(int signal)
         saved.ending = signal;
         if (TerminalHungUp()) saved.gone = 1; // write nothing more
         if (TerminationHook hook = RegisteredTerminationHook()) hook();
+        AwaitStartupReplies();
     }
     RestoreTerminalNow();
     saved.started = false;

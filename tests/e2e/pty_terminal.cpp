@@ -84,6 +84,10 @@ void PtyTerminal::OnOutput(const char* bytes, std::size_t length, void* self)
         terminal->captured.append(bytes, length);
         return;
     }
+    if (terminal->holdingAnswers) {
+        terminal->heldAnswers.append(bytes, length);
+        return;
+    }
     terminal->Send(std::string_view(bytes, length));
 }
 
@@ -98,6 +102,13 @@ int PtyTerminal::OnTermProp(int property, void* value, void* self)
     default: break;
     }
     return 1;
+}
+
+void PtyTerminal::ReleaseAnswers()
+{
+    holdingAnswers = false;
+    Send(heldAnswers);
+    heldAnswers.clear();
 }
 
 void PtyTerminal::Send(std::string_view bytes)

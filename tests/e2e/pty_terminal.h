@@ -46,6 +46,10 @@ public:
     pid_t Pid() const { return pid; }
 
     void Send(std::string_view bytes);
+    // A terminal slow to answer: while held, its answers to the program's
+    // queries are kept back; releasing sends what was kept, in order.
+    void HoldAnswers() { holdingAnswers = true; }
+    void ReleaseAnswers();
     // Reads what the program writes for this long.
     void Pump(int milliseconds);
     // Pumps until the condition holds or the time is up; returns the condition.
@@ -106,5 +110,7 @@ private:
     int cursorShape = 1; // VTERM_PROP_CURSORSHAPE_*
     bool capturing = false;
     std::string captured; // terminal output kept from the program while capturing
+    bool holdingAnswers = false;
+    std::string heldAnswers;
     std::string output;
 };
