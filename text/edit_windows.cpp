@@ -51,6 +51,7 @@ void OpenFileWindow(Editor& editor, std::string_view name, std::uint16_t& error)
     window->firstLine = LoadTextFile(name, editor.screenConfig.tabSize, error);
     window->loadError = error;
     window->loadNotice = LastTextLoadNotes();
+    window->textMode = TextModeForLoad(window->loadNotice);
     window->cutLinesUnsaved = window->loadNotice.linesCut != 0;
     AddWindow(editor, window);
 }
@@ -61,6 +62,7 @@ void NewFileWindow(Editor& editor, std::string_view name)
     if (!window) return;
     window->fileName = name;
     window->firstLine = LineNewList();
+    window->textMode = ConsoleTextMode();
     AddWindow(editor, window);
 }
 

@@ -2,32 +2,12 @@
 // above 10FFFFh.
 #include "text/utf8.h"
 
+#include "platform/utf8_block_check.h"
 #include "text/unicode_tables.h"
 
 namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// The bytes of the sequence a lead byte starts and the smallest valid second
-// byte and largest one (what rules out overlong forms, surrogates and code
-// points above 10FFFFh); length 0 for a byte that starts none.
-struct LeadRule {
-    std::uint8_t length;
-    unsigned char secondLow, secondHigh;
-};
-
-LeadRule RuleFor(unsigned char lead)
-{
-    if (lead < 0xC2) return {0, 0, 0}; // continuation bytes and the overlong C0, C1
-    if (lead < 0xE0) return {2, 0x80, 0xBF};
-    if (lead == 0xE0) return {3, 0xA0, 0xBF};
-    if (lead == 0xED) return {3, 0x80, 0x9F}; // ED A0..BF would be surrogates
-    if (lead < 0xF0) return {3, 0x80, 0xBF};
-    if (lead == 0xF0) return {4, 0x90, 0xBF};
-    if (lead < 0xF4) return {4, 0x80, 0xBF};
-    if (lead == 0xF4) return {4, 0x80, 0x8F};
-    return {0, 0, 0}; // F5..FF: beyond 10FFFFh
-}
 
 // True when the character joins the one before it into one cursor step.
 bool JoinsPrevious(const Utf8Character& character) { return character.valid && Utf8CellWidth(character) == 0; }
@@ -55,7 +35,7 @@ Utf8Character DecodeUtf8(std::string_view line, std::size_t at)
     const unsigned char lead = static_cast<unsigned char>(line[at]);
     if (lead < 0x80) return {lead, 1, true};
     const Utf8Character invalid{lead, 1, false};
-    const LeadRule rule = RuleFor(lead);
+    const Utf8LeadRule rule = Utf8LeadRuleFor(lead);
     if (rule.length == 0 || line.size() - at < rule.length) return invalid;
     const unsigned char second = static_cast<unsigned char>(line[at + 1]);
     if (second < rule.secondLow || second > rule.secondHigh) return invalid;

@@ -16,7 +16,8 @@ struct ScriptEnded {};
 
 // A new machine: the given screen, empty video memory, an empty keyboard buffer,
 // no modifiers held, the cursor as a CGA underline (lines 6 and 7) at 0,0, no
-// DOS failures, no script, no program arguments and an empty heap without limit.
+// DOS failures, no script, no program arguments, code page 437 active whatever
+// the locale of the test says, and an empty heap without limit.
 void ScriptStart(int columns, int rows);
 // Sets the program arguments, as the shell hands them over.
 void ScriptSetArguments(const std::vector<std::string>& words);

@@ -1,6 +1,7 @@
 #include "platform/scripted/scripted.h"
 
 #include "platform/bios.h"
+#include "platform/dos_code_page.h"
 #include "platform/heap.h"
 #include "platform/paste.h"
 
@@ -62,6 +63,7 @@ void ScriptStart(int columns, int rows)
     videoWrites = 0;
     keyWaits = 0;
     DosSetParameters({});
+    DosSetActiveCodePage(CodePage437);
     HeapReset(0);
     while (!TakePastedText().empty()) {}
 }
