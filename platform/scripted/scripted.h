@@ -54,6 +54,7 @@ void ScriptWatchDosCall(DosCall call, int nth, std::function<void()> watcher);
 std::uint8_t ScriptCharAt(int x, int y);
 std::uint8_t ScriptAttributeAt(int x, int y);
 std::string ScriptRowText(int y); // the characters of a row
+std::uint32_t ScriptCodePointAt(int x, int y); // the code point plane: 0 where the byte stands
 // How often video memory has been written (block copies to B800h).
 int ScriptVideoWrites();
 // How often the program has waited for a key.

@@ -109,6 +109,8 @@ std::uint8_t ScriptCharAt(int x, int y)
     return VideoMemory()[(y * PeekBiosWord(BiosTextColumns) + x) * 2];
 }
 
+std::uint32_t ScriptCodePointAt(int x, int y) { return VideoCodePoints()[y * PeekBiosWord(BiosTextColumns) + x]; }
+
 std::uint8_t ScriptAttributeAt(int x, int y)
 {
     return VideoMemory()[(y * PeekBiosWord(BiosTextColumns) + x) * 2 + 1];

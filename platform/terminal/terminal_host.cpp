@@ -87,8 +87,9 @@ void Show()
     int columns = PeekBiosWord(BiosTextColumns), rows = PeekBiosByte(BiosTextRowsMinusOne) + 1;
     std::string out;
     if (face.terminalColumns == 0 || (face.terminalColumns == columns && face.terminalRows == rows)) {
-        AppendCellUpdate(face.picture, VideoMemory(), columns, rows, Colours(), out, cursor.row);
-    } else {
+        AppendCellUpdate(face.picture, VideoMemory(), columns, rows, Colours(), out, cursor.row,
+                         VideoCodePointsInUse() ? VideoCodePoints() : nullptr);
+    } else { // the plane is not laid on a terminal of another size: its cells show their bytes
         std::vector<std::uint8_t> cells =
             CellsOnTerminal(VideoMemory(), columns, rows, face.terminalColumns, face.terminalRows);
         AppendCellUpdate(face.picture, cells.data(), face.terminalColumns, face.terminalRows, Colours(), out,
