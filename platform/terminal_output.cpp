@@ -22,25 +22,6 @@ bool MayBeShown(std::uint32_t codePoint)
     return codePoint != 0x2028 && codePoint != 0x2029 && codePoint <= 0x10FFFF;
 }
 
-void AppendUtf8(std::string& out, std::uint32_t codePoint)
-{
-    if (codePoint < 0x80) {
-        out += static_cast<char>(codePoint);
-    } else if (codePoint < 0x800) {
-        out += static_cast<char>(0xC0 | codePoint >> 6);
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else if (codePoint < 0x10000) {
-        out += static_cast<char>(0xE0 | codePoint >> 12);
-        out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | codePoint >> 18);
-        out += static_cast<char>(0x80 | (codePoint >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (codePoint & 0x3F));
-    }
-}
-
 // The frame being built: what the terminal shows (picture) and what it should.
 struct Frame {
     TerminalPicture& picture;
@@ -96,7 +77,7 @@ void AppendGlyph(std::string& out, const Frame& frame, int y, int x, int from)
 {
     const std::uint32_t codePoint = frame.WantedPoint(y, x);
     if (MayBeShown(codePoint)) {
-        AppendUtf8(out, codePoint);
+        AppendUtf8(out, static_cast<char32_t>(codePoint));
         return;
     }
     if (codePoint == VideoWideTail && x > from && MayBeShown(frame.WantedPoint(y, x - 1))) return;

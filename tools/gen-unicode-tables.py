@@ -117,22 +117,16 @@ def render(data_dir):
     emit('// clang-format off')
     emit('#include "text/unicode_tables.h"')
     emit('')
-    emit('// Ranges of code points that take no cell, in ascending order.')
-    zero = ranges(zero_width(data_dir))
-    emit('const CodePointRange ZeroWidthRanges[] = {')
-    for first, last in zero:
-        emit('    {0x%05X, 0x%05X},' % (first, last))
-    emit('};')
-    emit('const std::size_t ZeroWidthRangeCount = %d;' % len(zero))
-    emit('')
-    emit('// Ranges of code points that take two cells, in ascending order.')
-    two = ranges(wide(data_dir))
-    emit('const CodePointRange WideRanges[] = {')
-    for first, last in two:
-        emit('    {0x%05X, 0x%05X},' % (first, last))
-    emit('};')
-    emit('const std::size_t WideRangeCount = %d;' % len(two))
-    emit('')
+    for comment, name, points in (('take no cell', 'ZeroWidth', zero_width(data_dir)),
+                                  ('take two cells', 'Wide', wide(data_dir))):
+        table = ranges(points)
+        emit('// Ranges of code points that %s, in ascending order.' % comment)
+        emit('const CodePointRange %sRanges[] = {' % name)
+        for first, last in table:
+            emit('    {0x%05X, 0x%05X},' % (first, last))
+        emit('};')
+        emit('const std::size_t %sRangeCount = %d;' % (name, len(table)))
+        emit('')
     emit('// Simple case folding: first, last, delta, stride, in ascending order.')
     runs = fold_runs(folds(data_dir))
     emit('const CaseFoldRun CaseFoldRuns[] = {')
