@@ -51,3 +51,22 @@ std::uint32_t VideoMemoryBytes();
 // Copies count bytes into video memory at offset (what a block move to B800:offset
 // does) and lets the display show them.
 void WriteVideoMemory(std::uint32_t offset, const std::uint8_t* bytes, std::uint32_t count);
+
+// ---- Code point plane (no PC has one) ---------------------------------------
+// A companion of video memory for text beyond code page 437: one 32-bit value
+// per cell, cell (x, y) at index y * columns + x. 0, as everywhere at start and
+// after a change of screen size, means the cell's character byte stands; a code
+// point means the display shows that Unicode character in the cell's colours
+// instead of the byte's glyph (the byte stays, a stand-in for whoever reads
+// video memory alone). VideoWideTail marks the second cell of a character two
+// cells wide that the cell before holds: nothing of its own is shown there.
+// Code points that are controls (below 20h, 7Fh..9Fh), surrogates, line and
+// paragraph separators or beyond 10FFFFh are never shown: their cell shows its
+// byte's glyph.
+inline constexpr std::uint32_t VideoWideTail = 0x110000;
+const std::uint32_t* VideoCodePoints();
+// True when a cell of the plane is not 0: without, the display needs no look at it.
+bool VideoCodePointsInUse();
+// Copies count values into the plane from cell on (cells past the screen are
+// dropped); the display shows them with the next write of video memory.
+void BiosWriteCodePoints(std::uint32_t cell, const std::uint32_t* codePoints, std::uint32_t count);

@@ -21,6 +21,8 @@ void BiosSetScreenSize(int columns, int rows);
 
 // The process arguments as the DOS command tail words.
 void DosSetParameters(const std::vector<std::string>& words);
+// Sets the code page function 6601h reports, in place of the locale's.
+void DosSetActiveCodePage(std::uint16_t codePage);
 
 // ---- implemented by each face ----
 // Waits until at least one key is in the BIOS buffer.

@@ -1,5 +1,6 @@
 #include "platform/terminal_output.h"
 
+#include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/terminal_output_pen.h"
 
@@ -11,12 +12,24 @@ namespace {
 
 bool IsBlank(std::uint8_t character) { return character == ' ' || character == 0; }
 
+// A code point of the plane that the terminal may be sent: no control, which
+// could move its cursor or start a sequence, no surrogate, no line or
+// paragraph separator, nothing beyond Unicode (VideoWideTail included).
+bool MayBeShown(std::uint32_t codePoint)
+{
+    if (codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F)) return false;
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) return false;
+    return codePoint != 0x2028 && codePoint != 0x2029 && codePoint <= 0x10FFFF;
+}
+
 // The frame being built: what the terminal shows (picture) and what it should.
 struct Frame {
     TerminalPicture& picture;
     const std::uint8_t* wanted;
     int columns, rows;
     TerminalColours colours;
+    const std::uint32_t* codePoints; // the wanted plane; null: all 0
+    bool planeInUse;                 // a cell shown or wanted has a code point
 
     std::size_t RowBytes() const { return 2 * static_cast<std::size_t>(columns); }
     std::uint8_t* Shown(int y, int x = 0) const { return picture.cells.data() + y * RowBytes() + 2 * x; }
@@ -26,10 +39,19 @@ struct Frame {
     {
         return shown[1] == cell[1] && (shown[0] == cell[0] || (IsBlank(shown[0]) && IsBlank(cell[0])));
     }
-    bool Changed(int y, int x) const { return !LooksSame(Shown(y, x), Wanted(y, x)); }
+    std::uint32_t WantedPoint(int y, int x) const { return codePoints ? codePoints[y * columns + x] : 0; }
+    std::uint32_t ShownPoint(int y, int x) const
+    {
+        return picture.codePoints.empty() ? 0 : picture.codePoints[static_cast<std::size_t>(y) * columns + x];
+    }
+    bool WantedBlank(int y, int x) const { return IsBlank(Wanted(y, x)[0]) && WantedPoint(y, x) == 0; }
+    bool Changed(int y, int x) const
+    {
+        return !LooksSame(Shown(y, x), Wanted(y, x)) || ShownPoint(y, x) != WantedPoint(y, x);
+    }
     bool RowChanged(int y) const
     {
-        if (std::memcmp(Shown(y), Wanted(y), RowBytes()) == 0) return false;
+        if (!planeInUse && std::memcmp(Shown(y), Wanted(y), RowBytes()) == 0) return false;
         for (int x = 0; x < columns; ++x)
             if (Changed(y, x)) return true;
         return false;
@@ -48,6 +70,20 @@ struct Frame {
     }
 };
 
+// The glyph of cell x of row y in a run drawn from column from: its code point
+// where it may be shown, nothing for the tail of a wide character drawn just
+// before it, else the CP437 glyph of its byte.
+void AppendGlyph(std::string& out, const Frame& frame, int y, int x, int from)
+{
+    const std::uint32_t codePoint = frame.WantedPoint(y, x);
+    if (MayBeShown(codePoint)) {
+        AppendUtf8(out, static_cast<char32_t>(codePoint));
+        return;
+    }
+    if (codePoint == VideoWideTail && x > from && MayBeShown(frame.WantedPoint(y, x - 1))) return;
+    out += Cp437Utf8(frame.Wanted(y, x)[0]);
+}
+
 std::string Csi(int count, char final) { return "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + final; }
 
 // Writes cells from..to - 1 of row y; a long run of blanks is erased (ECH) and
@@ -59,9 +95,9 @@ void DrawCells(std::string& out, TerminalPen& pen, const Frame& frame, int y, in
     int x = from, column = from;
     while (x < to) {
         const std::uint8_t* cell = frame.Wanted(y, x);
-        if (IsBlank(cell[0]) && abilities.backgroundErase && abilities.eraseCharacters) {
+        if (frame.WantedBlank(y, x) && abilities.backgroundErase && abilities.eraseCharacters) {
             int blanks = 1;
-            while (x + blanks < to && IsBlank(frame.Wanted(y, x + blanks)[0]) && frame.Wanted(y, x + blanks)[1] == cell[1])
+            while (x + blanks < to && frame.WantedBlank(y, x + blanks) && frame.Wanted(y, x + blanks)[1] == cell[1])
                 ++blanks;
             constexpr int FewestWorthErasing = 8; // CSI n X plus CSI n C take about as many bytes
             std::string erase;
@@ -75,7 +111,7 @@ void DrawCells(std::string& out, TerminalPen& pen, const Frame& frame, int y, in
             }
         }
         AppendColourChange(out, pen, cell[1], frame.colours);
-        out += Cp437Utf8(cell[0]);
+        AppendGlyph(out, frame, y, x, from);
         column = ++x;
     }
     pen.column = column;
@@ -93,9 +129,9 @@ constexpr int GapToBridge = 4;
 int TailStart(const Frame& frame, int y)
 {
     const std::uint8_t* last = frame.Wanted(y, frame.columns - 1);
-    if (!IsBlank(last[0])) return frame.columns;
+    if (!frame.WantedBlank(y, frame.columns - 1)) return frame.columns;
     int x = frame.columns - 1;
-    while (x > 0 && IsBlank(frame.Wanted(y, x - 1)[0]) && frame.Wanted(y, x - 1)[1] == last[1]) --x;
+    while (x > 0 && frame.WantedBlank(y, x - 1) && frame.Wanted(y, x - 1)[1] == last[1]) --x;
     return x;
 }
 
@@ -118,9 +154,12 @@ std::string RowUpdate(const Frame& frame, TerminalPen& pen, int y, int end)
             ++x;
             continue;
         }
+        // A wide character and its tail are drawn together.
+        if (x > 0 && frame.WantedPoint(y, x) == VideoWideTail) --x;
         int to = x + 1;
         for (int next = to; next < end && next - to < GapToBridge; ++next)
             if (frame.Changed(y, next)) to = next + 1;
+        if (to < end && frame.WantedPoint(y, to) == VideoWideTail) ++to;
         DrawCells(out, pen, frame, y, x, to);
         x = to;
     }
@@ -288,6 +327,7 @@ void AppendRowShift(std::string& out, const Frame& frame, int y)
 void ForgetPicture(TerminalPicture& picture)
 {
     picture.cells.clear();
+    picture.codePoints.clear();
     picture.pen = {};
     picture.lookKnown = false;
 }
@@ -310,16 +350,22 @@ std::vector<std::uint8_t> CellsOnTerminal(const std::uint8_t* cells, int columns
 }
 
 void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int columns, int rows,
-                      TerminalColours colours, std::string& out, int cursorRow)
+                      TerminalColours colours, std::string& out, int cursorRow, const std::uint32_t* codePoints)
 {
     std::size_t bytes = static_cast<std::size_t>(columns) * rows * 2;
-    Frame frame{picture, cells, columns, rows, colours};
     bool known = picture.columns == columns && picture.rows == rows && picture.cells.size() == bytes;
+    if (!known) picture.codePoints.clear();
+    const std::size_t cellCount = bytes / 2;
+    const auto inUse = [](const std::uint32_t* plane, std::size_t count) {
+        return plane && std::any_of(plane, plane + count, [](std::uint32_t point) { return point != 0; });
+    };
+    const bool planeInUse = inUse(codePoints, cellCount) || inUse(picture.codePoints.data(), picture.codePoints.size());
+    Frame frame{picture, cells, columns, rows, colours, codePoints, planeInUse};
     picture.columns = columns;
     picture.rows = rows;
     if (!known) {
         StartFromClearScreen(out, frame);
-    } else {
+    } else if (!planeInUse) { // moving cells would leave the plane behind
         AppendViewScroll(out, frame);
         if (picture.abilities.shiftCharacters)
             for (int y = 0; y < rows; ++y)
@@ -331,6 +377,8 @@ void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int c
         if (y != cursorRow && frame.RowChanged(y)) AppendRowUpdate(out, frame, y);
     if (cursorRow >= 0 && cursorRow < rows && frame.RowChanged(cursorRow)) AppendRowUpdate(out, frame, cursorRow);
     picture.cells.assign(cells, cells + bytes);
+    if (planeInUse && codePoints) picture.codePoints.assign(codePoints, codePoints + cellCount);
+    else picture.codePoints.clear();
 }
 
 CursorLook CursorLookFor(std::uint8_t startLine, std::uint8_t endLine)

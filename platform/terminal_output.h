@@ -48,6 +48,7 @@ struct TerminalPicture {
     TerminalAbilities abilities; // set once; kept by ForgetPicture
     int columns = 0, rows = 0;
     std::vector<std::uint8_t> cells; // character/attribute pairs; empty: unknown
+    std::vector<std::uint32_t> codePoints; // the code point plane shown with them; empty: all 0
     TerminalPen pen;
     bool lookKnown = false;          // cursorLook is what the terminal shows
     CursorLook cursorLook = CursorLook::TerminalOwn;
@@ -69,11 +70,16 @@ std::vector<std::uint8_t> CellsOnTerminal(const std::uint8_t* cells, int columns
                                           int terminalRows);
 
 // Appends what turns the picture into the given cells (columns x rows) and
-// records them. Every cell's character goes through the CP437 glyph table. The
-// cursor's coming row, when given, is drawn last, so that after typing the
-// drawing ends where the cursor goes.
+// records them. Every cell's character goes through the CP437 glyph table,
+// unless codePoints (one per cell, as the BIOS code point plane holds them)
+// gives the cell a code point that may be shown: then its UTF-8 is written,
+// and nothing for the VideoWideTail cell after it (null when the plane holds
+// only 0, which costs nothing). The cursor's coming row,
+// when given, is drawn last, so that after typing the drawing ends where the
+// cursor goes.
 void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int columns, int rows,
-                      TerminalColours colours, std::string& out, int cursorRow = -1);
+                      TerminalColours colours, std::string& out, int cursorRow = -1,
+                      const std::uint32_t* codePoints = nullptr);
 
 // The look for a BIOS cursor shape: start line bit 5 set or start below end:
 // hidden; the face's start-up shape: the terminal's own; start line 0: block;

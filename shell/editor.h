@@ -5,6 +5,7 @@
 #include "text/line_handle.h"
 #include "text/short_string.h"
 #include "text/text_file.h"
+#include "text/text_mode.h"
 #include "text/undo_history.h"
 
 #include <array>
@@ -54,6 +55,7 @@ struct EditWindow {
     // under fileName asks first, as it loses the lines' ends in that file.
     bool cutLinesUnsaved;
     UndoHistory history;      // the steps undo can take back, and those redo can apply again
+    TextMode textMode;        // how the text's bytes are read, chosen when it is loaded
 };
 
 

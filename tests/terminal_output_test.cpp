@@ -1,5 +1,7 @@
 #include "platform/terminal_output.h"
 
+#include "platform/bios.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -219,4 +221,55 @@ TEST(TerminalOutput, RowsOfAViewScrolledSidewaysAreShiftedLeft)
     out.clear();
     AppendCellUpdate(picture, row("nt aaaa(int a);").data(), 20, 1, {}, out);
     EXPECT_EQ(out, "\r\x1b[P");
+}
+
+TEST(TerminalOutput, CodePointPlaneCellsReachTheTerminalAsUtf8)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> plane; // for a row of 4 cells of 'x'
+        std::string shown;                // the row's characters as sent
+    };
+    const Case cases[] = {
+        {"no plane cell: CP437 glyphs", {0, 0, 0, 0}, "xxxx"},
+        {"a Cyrillic letter", {0, 0x416, 0, 0}, "x\xD0\x96xx"},
+        {"a wide character and its tail", {0x4E2D, VideoWideTail, 0, 0}, "\xE4\xB8\xADxx"},
+        {"a tail without a wide character shows its byte", {0, VideoWideTail, 0, 0}, "xxxx"},
+        {"C0, DEL and C1 controls show their bytes", {0x1B, 0x7F, 0x9B, 0x85}, "xxxx"},
+        {"surrogates, separators and values beyond Unicode show their bytes",
+         {0xD800, 0x2028, 0x2029, 0x110001},
+         "xxxx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::uint8_t> cells;
+        for (int x = 0; x < 4; ++x) cells.insert(cells.end(), {'x', 0x07});
+        TerminalPicture picture;
+        picture.abilities.backgroundErase = false;
+        std::string out;
+        AppendCellUpdate(picture, cells.data(), 4, 1, {}, out, -1, c.plane.data());
+        const std::string colour = "\x1b[0;37;40m";
+        ASSERT_NE(out.find(colour), std::string::npos);
+        EXPECT_EQ(out.substr(out.find(colour) + colour.size()), c.shown);
+    }
+}
+
+TEST(TerminalOutput, AChangedPlaneCellIsSentAgain)
+{
+    std::vector<std::uint8_t> cells;
+    for (int x = 0; x < 4; ++x) cells.insert(cells.end(), {'x', 0x07});
+    std::vector<std::uint32_t> plane = {0x4E2D, VideoWideTail, 0, 0};
+    TerminalPicture picture;
+    std::string out;
+    AppendCellUpdate(picture, cells.data(), 4, 1, {}, out, -1, plane.data());
+    out.clear();
+    AppendCellUpdate(picture, cells.data(), 4, 1, {}, out, -1, plane.data());
+    EXPECT_EQ(out, "") << "an unchanged plane sends nothing";
+    plane[1] = 0x416; // the tail alone changes: the wide character is drawn again with what replaces it
+    plane[0] = 0;
+    AppendCellUpdate(picture, cells.data(), 4, 1, {}, out, -1, plane.data());
+    EXPECT_EQ(out, "\rx\xD0\x96");
+    out.clear();
+    AppendCellUpdate(picture, cells.data(), 4, 1, {}, out);
+    EXPECT_EQ(out, "\x1b[Dx") << "a plane that goes away leaves the bytes' glyphs";
 }

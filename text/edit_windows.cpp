@@ -52,6 +52,7 @@ void OpenFileWindow(Editor& editor, std::string_view name, std::uint16_t& error)
     window->firstLine = LoadTextFile(name, editor.screenConfig.tabSize, error);
     window->loadError = error;
     window->loadNotice = LastTextLoadNotes();
+    window->textMode = TextModeForLoad(window->loadNotice);
     window->cutLinesUnsaved = window->loadNotice.linesCut != 0;
     AddWindow(editor, window);
 }
@@ -62,6 +63,7 @@ void NewFileWindow(Editor& editor, std::string_view name)
     if (!window) return;
     window->fileName = name;
     window->firstLine = LineNewList();
+    window->textMode = ConsoleTextMode();
     AddWindow(editor, window);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/dos.h"
 #include "platform/dos_error_codes.h"
 #include "platform/text_block_scan.h"
+#include "platform/utf8_block_check.h"
 #include "text/line_list.h"
 #include "text/line_store.h"
 #include "text/long_names.h"
@@ -29,6 +30,7 @@ struct TextReader {
     bool outOfMemory = false;
     bool lineCut = false;    // the line being collected has lost characters
     TextLoadNotes notes;
+    Utf8Check utf8;
     std::uint8_t length = 0; // characters collected in line
     std::array<char, MaxLineLength> line;
 };
@@ -103,6 +105,7 @@ void ReadBlock(TextReader& reader, const char* block, std::size_t size)
 {
     std::array<std::uint64_t, BlockBytes / TextScanWordBytes> marks;
     reader.notes.nulBytes += static_cast<std::int32_t>(ScanTextBlock(block, size, marks.data()));
+    CheckUtf8Block(reader.utf8, block, size);
     std::size_t from = 0; // the start of the piece not yet taken
     for (std::size_t word = 0; word < size; word += TextScanWordBytes) {
         for (std::uint64_t bits = marks[word / TextScanWordBytes]; bits; bits &= bits - 1) {
@@ -136,6 +139,10 @@ std::uint16_t ReadAll(std::uint16_t handle, TextReader& reader)
         if (reader.outOfMemory) return HeapOverflowError;
     }
     AddLine(reader, {reader.line.data(), reader.length}); // the bytes after the last LF
+    FinishUtf8Check(reader.utf8);
+    reader.notes.byteOrderMark = reader.utf8.byteOrderMark;
+    reader.notes.utf8MultiByte = reader.utf8.multiByte;
+    reader.notes.invalidHighBytes = reader.utf8.invalid;
     return reader.outOfMemory ? HeapOverflowError : 0;
 }
 

@@ -10,11 +10,15 @@
 // What a load changed in the text it read, so that the user can be told before
 // a save writes the changes to the file: lines cut to 255 characters, TAB bytes
 // turned into blanks, and NUL bytes (kept, but easily lost on the way through
-// the clipboard).
+// the clipboard). Also what the bytes read say about their character set,
+// which changes nothing in the text.
 struct TextLoadNotes {
     std::int32_t linesCut = 0;
     std::int32_t tabsExpanded = 0;
     std::int32_t nulBytes = 0;
+    bool byteOrderMark = false;    // the file starts with the UTF-8 byte order mark EF BB BF
+    bool utf8MultiByte = false;    // it holds a valid UTF-8 sequence of two or more bytes
+    bool invalidHighBytes = false; // it holds a byte of 80h or above that is in no valid UTF-8 sequence
     bool Any() const { return linesCut != 0 || tabsExpanded != 0 || nulBytes != 0; }
 };
 

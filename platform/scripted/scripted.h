@@ -16,7 +16,8 @@ struct ScriptEnded {};
 
 // A new machine: the given screen, empty video memory, an empty keyboard buffer,
 // no modifiers held, the cursor as a CGA underline (lines 6 and 7) at 0,0, no
-// DOS failures, no script, no program arguments and an empty heap without limit.
+// DOS failures, no script, no program arguments, code page 437 active whatever
+// the locale of the test says, and an empty heap without limit.
 void ScriptStart(int columns, int rows);
 // Sets the program arguments, as the shell hands them over.
 void ScriptSetArguments(const std::vector<std::string>& words);
@@ -53,6 +54,7 @@ void ScriptWatchDosCall(DosCall call, int nth, std::function<void()> watcher);
 std::uint8_t ScriptCharAt(int x, int y);
 std::uint8_t ScriptAttributeAt(int x, int y);
 std::string ScriptRowText(int y); // the characters of a row
+std::uint32_t ScriptCodePointAt(int x, int y); // the code point plane: 0 where the byte stands
 // How often video memory has been written (block copies to B800h).
 int ScriptVideoWrites();
 // How often the program has waited for a key.

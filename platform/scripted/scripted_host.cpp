@@ -1,6 +1,7 @@
 #include "platform/scripted/scripted.h"
 
 #include "platform/bios.h"
+#include "platform/dos_code_page.h"
 #include "platform/heap.h"
 #include "platform/paste.h"
 
@@ -62,6 +63,7 @@ void ScriptStart(int columns, int rows)
     videoWrites = 0;
     keyWaits = 0;
     DosSetParameters({});
+    DosSetActiveCodePage(CodePage437);
     HeapReset(0);
     while (!TakePastedText().empty()) {}
 }
@@ -106,6 +108,8 @@ std::uint8_t ScriptCharAt(int x, int y)
 {
     return VideoMemory()[(y * PeekBiosWord(BiosTextColumns) + x) * 2];
 }
+
+std::uint32_t ScriptCodePointAt(int x, int y) { return VideoCodePoints()[y * PeekBiosWord(BiosTextColumns) + x]; }
 
 std::uint8_t ScriptAttributeAt(int x, int y)
 {

@@ -84,8 +84,9 @@ void AppendCells(std::string& out)
     int cursorRow = BiosReadCursor(PeekBiosByte(BiosActivePage)).row;
     int columns = PeekBiosWord(BiosTextColumns), rows = PeekBiosByte(BiosTextRowsMinusOne) + 1;
     if (face.terminalColumns == 0 || (face.terminalColumns == columns && face.terminalRows == rows)) {
-        AppendCellUpdate(face.picture, VideoMemory(), columns, rows, Colours(), out, cursorRow);
-    } else {
+        AppendCellUpdate(face.picture, VideoMemory(), columns, rows, Colours(), out, cursorRow,
+                         VideoCodePointsInUse() ? VideoCodePoints() : nullptr);
+    } else { // the code point plane is not laid on a terminal of another size: its cells show their bytes
         std::vector<std::uint8_t> cells = CellsOnTerminal(VideoMemory(), columns, rows, face.terminalColumns,
                                                           face.terminalRows);
         AppendCellUpdate(face.picture, cells.data(), face.terminalColumns, face.terminalRows, Colours(), out,

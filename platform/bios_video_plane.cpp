@@ -1,0 +1,44 @@
+// The companion plane of video memory: one code point per cell for characters
+// beyond code page 437 (see bios.h). It follows the size of video memory and
+// is cleared when that changes.
+#include "platform/bios.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+std::vector<std::uint32_t> plane;
+std::size_t cellsInUse = 0; // cells of the plane that are not 0
+
+std::vector<std::uint32_t>& PlaneOfScreenSize()
+{
+    const std::size_t cells = VideoMemoryBytes() / 2;
+    if (plane.size() != cells) {
+        plane.assign(cells, 0);
+        cellsInUse = 0;
+    }
+    return plane;
+}
+
+} // namespace
+
+const std::uint32_t* VideoCodePoints() { return PlaneOfScreenSize().data(); }
+
+void BiosWriteCodePoints(std::uint32_t cell, const std::uint32_t* codePoints, std::uint32_t count)
+{
+    std::vector<std::uint32_t>& cells = PlaneOfScreenSize();
+    if (cell >= cells.size()) return;
+    count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(cells.size() - cell));
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint32_t& value = cells[cell + i];
+        cellsInUse = cellsInUse - (value != 0) + (codePoints[i] != 0);
+        value = codePoints[i];
+    }
+}
+
+bool VideoCodePointsInUse()
+{
+    PlaneOfScreenSize();
+    return cellsInUse != 0;
+}

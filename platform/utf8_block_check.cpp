@@ -1,0 +1,280 @@
+#include "platform/utf8_block_check.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <tmmintrin.h>
+#define MIRO_UTF8_VECTOR 1
+#endif
+
+namespace {
+
+constexpr Utf8LeadRule RuleOf(unsigned lead)
+{
+    if (lead < 0x80) return {1, 0, 0};
+    if (lead < 0xC2) return {0, 0, 0}; // continuation bytes and the overlong C0, C1
+    if (lead < 0xE0) return {2, 0x80, 0xBF};
+    if (lead == 0xE0) return {3, 0xA0, 0xBF};
+    if (lead == 0xED) return {3, 0x80, 0x9F}; // ED A0..BF would be surrogates
+    if (lead < 0xF0) return {3, 0x80, 0xBF};
+    if (lead == 0xF0) return {4, 0x90, 0xBF};
+    if (lead < 0xF4) return {4, 0x80, 0xBF};
+    if (lead == 0xF4) return {4, 0x80, 0x8F};
+    return {0, 0, 0}; // F5..FF: beyond 10FFFFh
+}
+
+constexpr std::array<Utf8LeadRule, 256> LeadRules = [] {
+    std::array<Utf8LeadRule, 256> rules{};
+    for (unsigned byte = 0; byte < 256; ++byte) rules[byte] = RuleOf(byte);
+    return rules;
+}();
+
+// The offset of the first byte of 80h or above in block[at..size), or size.
+std::size_t SkipAscii(const char* block, std::size_t at, std::size_t size)
+{
+#ifdef __SSE2__
+    for (; at + 16 <= size; at += 16) {
+        const int highs = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(block + at)));
+        if (highs) return at + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(highs)));
+    }
+#endif
+    while (at < size && static_cast<unsigned char>(block[at]) < 0x80) ++at;
+    return at;
+}
+
+// Takes bytes from at while a sequence is open or they are not ASCII; the
+// offset of the first one not taken.
+std::size_t CheckSequences(Utf8Check& check, const char* block, std::size_t at, std::size_t size)
+{
+    for (; at < size; ++at) {
+        const std::uint8_t byte = static_cast<std::uint8_t>(block[at]);
+        if (check.bytesNeeded == 0) {
+            if (byte < 0x80) return at;
+            const Utf8LeadRule rule = LeadRules[byte];
+            if (rule.length == 0) break;
+            check.highBytes = true;
+            check.bytesNeeded = static_cast<std::uint8_t>(rule.length - 1);
+            check.nextLow = rule.secondLow;
+            check.nextHigh = rule.secondHigh;
+            continue;
+        }
+        if (byte < check.nextLow || byte > check.nextHigh) break;
+        check.nextLow = 0x80;
+        check.nextHigh = 0xBF;
+        --check.bytesNeeded;
+    }
+    if (at < size) check.invalid = true;
+    return size;
+}
+
+#ifdef MIRO_UTF8_VECTOR
+// The errors a pair of bytes can show, one bit each; a pair is invalid when
+// the bits its first byte's high nibble, low nibble and its second byte's
+// high nibble give have one in common.
+constexpr std::uint8_t TooShort = 1 << 0;         // a lead, then no continuation
+constexpr std::uint8_t TooLong = 1 << 1;          // ASCII, then a continuation
+constexpr std::uint8_t Overlong3 = 1 << 2;        // E0 80..9F
+constexpr std::uint8_t TooLarge = 1 << 3;         // F4 90..BF, F5..FF
+constexpr std::uint8_t Surrogate = 1 << 4;        // ED A0..BF
+constexpr std::uint8_t Overlong2 = 1 << 5;        // C0, C1
+constexpr std::uint8_t TooLarge1000 = 1 << 6;     // F5..FF 80..8F
+constexpr std::uint8_t Overlong4 = 1 << 6;        // F0 80..8F
+constexpr std::uint8_t TwoContinuations = 1 << 7; // a continuation after a continuation: only right inside a sequence
+constexpr std::uint8_t Carry = TooShort | TooLong | TwoContinuations;
+
+__attribute__((target("ssse3"))) __m128i Lookup(__m128i nibbles, const std::uint8_t (&table)[16])
+{
+    return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table)), nibbles);
+}
+
+// The error bits of the 16 bytes input, which follow the 16 bytes previous.
+__attribute__((target("ssse3"))) __m128i ChunkErrors(__m128i input, __m128i previous)
+{
+    static constexpr std::uint8_t firstHigh[16] = {TooLong,
+                                                   TooLong,
+                                                   TooLong,
+                                                   TooLong,
+                                                   TooLong,
+                                                   TooLong,
+                                                   TooLong,
+                                                   TooLong,
+                                                   TwoContinuations,
+                                                   TwoContinuations,
+                                                   TwoContinuations,
+                                                   TwoContinuations,
+                                                   TooShort | Overlong2,
+                                                   TooShort,
+                                                   TooShort | Overlong3 | Surrogate,
+                                                   TooShort | TooLarge | TooLarge1000 | Overlong4};
+    static constexpr std::uint8_t firstLow[16] = {Carry | Overlong3 | Overlong2 | Overlong4,
+                                                  Carry | Overlong2,
+                                                  Carry,
+                                                  Carry,
+                                                  Carry | TooLarge,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000 | Surrogate,
+                                                  Carry | TooLarge | TooLarge1000,
+                                                  Carry | TooLarge | TooLarge1000};
+    static constexpr std::uint8_t secondHigh[16] = {TooShort,
+                                                    TooShort,
+                                                    TooShort,
+                                                    TooShort,
+                                                    TooShort,
+                                                    TooShort,
+                                                    TooShort,
+                                                    TooShort,
+                                                    TooLong | Overlong2 | TwoContinuations | Overlong3 | TooLarge1000 |
+                                                        Overlong4,
+                                                    TooLong | Overlong2 | TwoContinuations | Overlong3 | TooLarge,
+                                                    TooLong | Overlong2 | TwoContinuations | Surrogate | TooLarge,
+                                                    TooLong | Overlong2 | TwoContinuations | Surrogate | TooLarge,
+                                                    TooShort,
+                                                    TooShort,
+                                                    TooShort,
+                                                    TooShort};
+    const __m128i lowNibble = _mm_set1_epi8(0x0F);
+    const __m128i prev1 = _mm_alignr_epi8(input, previous, 15);
+    const __m128i prev2 = _mm_alignr_epi8(input, previous, 14);
+    const __m128i prev3 = _mm_alignr_epi8(input, previous, 13);
+    const __m128i special = _mm_and_si128(
+        _mm_and_si128(Lookup(_mm_and_si128(_mm_srli_epi16(prev1, 4), lowNibble), firstHigh),
+                      Lookup(_mm_and_si128(prev1, lowNibble), firstLow)),
+        Lookup(_mm_and_si128(_mm_srli_epi16(input, 4), lowNibble), secondHigh));
+    // The third byte of a sequence of three or four, and the fourth of four,
+    // must be continuations after a continuation; nothing else may be.
+    const __m128i third = _mm_subs_epu8(prev2, _mm_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+    const __m128i fourth = _mm_subs_epu8(prev3, _mm_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+    const __m128i mustContinue = _mm_and_si128(_mm_or_si128(third, fourth), _mm_set1_epi8(static_cast<char>(0x80)));
+    return _mm_xor_si128(mustContinue, special);
+}
+
+// True when the 16 bytes end no sequence open: no lead of four bytes among the
+// last three, of three among the last two, nor any lead as the last one.
+__attribute__((target("ssse3"))) bool EndsComplete(__m128i bytes)
+{
+    const __m128i largestComplete = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                                                  static_cast<char>(0xF0 - 1), static_cast<char>(0xE0 - 1),
+                                                  static_cast<char>(0xC0 - 1));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(bytes, largestComplete), _mm_setzero_si128())) == 0xFFFF;
+}
+
+// The bytes of a block checked 16 at a time: the 16 before the next chunk, the
+// errors found so far and whether a byte of 80h or above was seen.
+struct ChunkRun {
+    __m128i previous;
+    __m128i errors;
+    __m128i highs;
+};
+
+__attribute__((target("ssse3"))) void CheckChunk(ChunkRun& run, const std::uint8_t* chunk)
+{
+    const __m128i input = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
+    run.errors = _mm_or_si128(run.errors, ChunkErrors(input, run.previous));
+    run.highs = _mm_or_si128(run.highs, input);
+    run.previous = input;
+}
+
+// Steps over 64 bytes of ASCII that follow a chunk ending no sequence open:
+// most of most files. False, having done nothing, for any other 64 bytes.
+__attribute__((target("ssse3"))) bool SkipAsciiWord(ChunkRun& run, const std::uint8_t* word)
+{
+    const __m128i* chunks = reinterpret_cast<const __m128i*>(word);
+    const __m128i last = _mm_loadu_si128(chunks + 3);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(chunks), _mm_loadu_si128(chunks + 1)),
+                                     _mm_or_si128(_mm_loadu_si128(chunks + 2), last));
+    if (_mm_movemask_epi8(any) != 0 || !EndsComplete(run.previous)) return false;
+    run.previous = last;
+    return true;
+}
+
+// Checks the whole chunks of size bytes at bytes after the 16 in check.previous.
+__attribute__((target("ssse3"))) void CheckChunks(Utf8Check& check, const std::uint8_t* bytes, std::size_t size)
+{
+    ChunkRun run{_mm_loadu_si128(reinterpret_cast<const __m128i*>(check.previous)), _mm_setzero_si128(),
+                 _mm_setzero_si128()};
+    for (std::size_t at = 0; at + 16 <= size;) {
+        if (at + 64 <= size && SkipAsciiWord(run, bytes + at)) {
+            at += 64;
+            continue;
+        }
+        CheckChunk(run, bytes + at);
+        at += 16;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(check.previous), run.previous);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(run.errors, _mm_setzero_si128())) != 0xFFFF) check.invalid = true;
+    if (_mm_movemask_epi8(run.highs) != 0) check.highBytes = true;
+}
+
+bool HostHasSsse3()
+{
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+void CheckBlockByChunks(Utf8Check& check, const std::uint8_t* block, std::size_t size)
+{
+    std::size_t at = 0;
+    if (check.pendingBytes) {
+        at = std::min<std::size_t>(size, 16 - check.pendingBytes);
+        std::memcpy(check.pending + check.pendingBytes, block, at);
+        check.pendingBytes = static_cast<std::uint8_t>(check.pendingBytes + at);
+        if (check.pendingBytes < 16) return;
+        CheckChunks(check, check.pending, 16);
+        check.pendingBytes = 0;
+    }
+    const std::size_t whole = (size - at) / 16 * 16;
+    CheckChunks(check, block + at, whole);
+    check.pendingBytes = static_cast<std::uint8_t>(size - at - whole);
+    std::memcpy(check.pending, block + at + whole, check.pendingBytes);
+}
+
+// The last bytes, followed by NULs: a sequence they leave open is cut short.
+void FinishChunks(Utf8Check& check)
+{
+    std::memset(check.pending + check.pendingBytes, 0, 16 - check.pendingBytes);
+    CheckChunks(check, check.pending, 16);
+    check.pendingBytes = 0;
+}
+#endif
+
+} // namespace
+
+Utf8LeadRule Utf8LeadRuleFor(std::uint8_t lead) { return LeadRules[lead]; }
+
+void CheckUtf8Block(Utf8Check& check, const char* block, std::size_t size)
+{
+    if (check.bytesChecked == 0 && size >= 3) check.byteOrderMark = std::memcmp(block, "\xEF\xBB\xBF", 3) == 0;
+    check.bytesChecked += size;
+    // Once a byte is invalid the answer stands: the rest is not looked at.
+#ifdef MIRO_UTF8_VECTOR
+    if (!check.scalar && HostHasSsse3()) {
+        if (!check.invalid) CheckBlockByChunks(check, reinterpret_cast<const std::uint8_t*>(block), size);
+        return;
+    }
+#endif
+    for (std::size_t at = 0; at < size && !check.invalid;) {
+        if (check.bytesNeeded == 0) at = SkipAscii(block, at, size);
+        at = CheckSequences(check, block, at, size);
+    }
+}
+
+void FinishUtf8Check(Utf8Check& check)
+{
+#ifdef MIRO_UTF8_VECTOR
+    if (!check.scalar && HostHasSsse3()) FinishChunks(check);
+#endif
+    if (check.bytesNeeded != 0) check.invalid = true;
+    check.bytesNeeded = 0;
+    check.multiByte = check.highBytes && !check.invalid;
+}

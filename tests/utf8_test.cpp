@@ -1,0 +1,143 @@
+// UTF-8 in a line of bytes: strict decoding, encoding, cell widths from the
+// generated tables, case folding, and cursor steps over whole characters.
+#include "text/unicode_tables.h"
+#include "text/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct DecodeCase {
+    const char* name;
+    std::string line;
+    std::size_t at;
+    std::uint32_t codePoint;
+    std::uint8_t length;
+    bool valid;
+};
+
+TEST(Utf8, DecodesStrictly)
+{
+    const DecodeCase cases[] = {
+        {"ASCII", "a", 0, 'a', 1, true},
+        {"two bytes", "\xC4\xBF", 0, 0x13F, 2, true},
+        {"byte order mark", "\xEF\xBB\xBFx", 0, 0xFEFF, 3, true},
+        {"four bytes, the last code point", "\xF4\x8F\xBF\xBF", 0, 0x10FFFF, 4, true},
+        {"overlong C0 80", "\xC0\x80", 0, 0xC0, 1, false},
+        {"overlong E0 80 80", "\xE0\x80\x80", 0, 0xE0, 1, false},
+        {"surrogate ED A0 80", "\xED\xA0\x80", 0, 0xED, 1, false},
+        {"above 10FFFFh", "\xF4\x90\x80\x80", 0, 0xF4, 1, false},
+        {"stray continuation byte", "\x80", 0, 0x80, 1, false},
+        {"sequence cut at the line end", "ab\xE2\x82", 2, 0xE2, 1, false},
+        {"sequence cut by an ASCII byte", "\xE2\x82x", 0, 0xE2, 1, false},
+        {"past the end", "a", 1, 0, 0, false},
+    };
+    for (const DecodeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Utf8Character character = DecodeUtf8(c.line, c.at);
+        EXPECT_EQ(character.codePoint, c.codePoint);
+        EXPECT_EQ(character.length, c.length);
+        EXPECT_EQ(character.valid, c.valid);
+    }
+}
+
+TEST(Utf8, EncodesWhatItDecodes)
+{
+    for (std::uint32_t codePoint : {0x41u, 0x7Fu, 0x80u, 0x7FFu, 0x800u, 0xFFFFu, 0x10000u, 0x10FFFFu}) {
+        SCOPED_TRACE(codePoint);
+        char bytes[4];
+        const std::size_t length = EncodeUtf8(codePoint, bytes);
+        const Utf8Character character = DecodeUtf8(std::string_view(bytes, length), 0);
+        EXPECT_TRUE(character.valid);
+        EXPECT_EQ(character.codePoint, codePoint);
+        EXPECT_EQ(character.length, length);
+    }
+    char bytes[4];
+    EXPECT_EQ(EncodeUtf8(0xD800, bytes), 0u);
+    EXPECT_EQ(EncodeUtf8(0x110000, bytes), 0u);
+}
+
+struct WidthCase {
+    const char* name;
+    std::string character;
+    int cells;
+};
+
+TEST(Utf8, CellWidths)
+{
+    const WidthCase cases[] = {
+        {"ASCII", "a", 1},
+        {"Latin-1", "\xC3\xA9", 1},
+        {"Cyrillic", "\xD0\x96", 1},
+        {"combining acute accent", "\xCC\x81", 0},
+        {"zero width joiner", "\xE2\x80\x8D", 0},
+        {"variation selector 16", "\xEF\xB8\x8F", 0},
+        {"soft hyphen stays visible", "\xC2\xAD", 1},
+        {"CJK ideograph", "\xE4\xB8\xAD", 2},
+        {"unassigned CJK ideograph", "\xE9\xBF\xBF", 2},
+        {"fullwidth A", "\xEF\xBC\xA1", 2},
+        {"Hangul syllable", "\xEA\xB0\x80", 2},
+        {"emoji", "\xF0\x9F\x98\x80", 2},
+        {"invalid byte", "\xFF", 1},
+    };
+    for (const WidthCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utf8CellWidth(DecodeUtf8(c.character, 0)), c.cells);
+    }
+}
+
+TEST(Utf8, SimpleCaseFolding)
+{
+    const std::pair<std::uint32_t, std::uint32_t> cases[] = {
+        {'A', 'a'},     {'z', 'z'},     {0xC9, 0xE9},   {0xDF, 0xDF},     {0x100, 0x101}, {0x101, 0x101},
+        {0x178, 0xFF},  {0x17F, 's'},   {0x391, 0x3B1}, {0x3A3, 0x3C3},   {0x3C2, 0x3C3}, {0x410, 0x430},
+        {0x401, 0x451}, {0x460, 0x461}, {0x1E9E, 0xDF}, {0x4E2D, 0x4E2D},
+    };
+    for (const auto& [from, to] : cases) {
+        SCOPED_TRACE(from);
+        EXPECT_EQ(SimpleCaseFold(from), to);
+    }
+}
+
+struct StepCase {
+    const char* name;
+    std::string line;
+    std::vector<std::size_t> starts; // every cursor stop, the end of the line included
+};
+
+TEST(Utf8, CursorStepsOverWholeCharacters)
+{
+    const StepCase cases[] = {
+        {"ASCII", "ab", {0, 1, 2}},
+        {"two-byte letters", "\xC3\xA9\xD0\x96", {0, 2, 4}},
+        {"combining marks stay with their base", "e\xCC\x81\xCC\xA3x", {0, 5, 6}},
+        {"a mark at the line start is a stop of its own",
+         "\xCC\x81"
+         "a",
+         {0, 2, 3}},
+        {"wide characters", "\xE4\xB8\xAD\xE6\x96\x87", {0, 3, 6}},
+        {"an emoji ZWJ sequence is one step", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9!", {0, 11, 12}},
+        {"emoji with variation selector",
+         "\xE2\x9D\xA4\xEF\xB8\x8F"
+         "a",
+         {0, 6, 7}},
+        {"invalid bytes are one step each", "\xC0\x80\xE2\x82", {0, 1, 2, 3, 4}},
+        {"a valid character after stray continuations", "\x80\x80\xC3\xA9", {0, 1, 2, 4}},
+        {"a mark joins the invalid byte before it", "\xFF\xCC\x81", {0, 3}},
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::size_t> forward{0};
+        while (forward.back() < c.line.size()) forward.push_back(NextCharacterStart(c.line, forward.back()));
+        EXPECT_EQ(forward, c.starts);
+        std::vector<std::size_t> backward{c.line.size()};
+        while (backward.front() > 0)
+            backward.insert(backward.begin(), PreviousCharacterStart(c.line, backward.front()));
+        EXPECT_EQ(backward, c.starts);
+    }
+}
+
+} // namespace

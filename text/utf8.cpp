@@ -1,0 +1,94 @@
+// Strict UTF-8 (RFC 3629): the shortest form only, no surrogates, nothing
+// above 10FFFFh.
+#include "text/utf8.h"
+
+#include "platform/utf8_block_check.h"
+#include "text/unicode_tables.h"
+
+namespace {
+
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// True when the character joins the one before it into one cursor step.
+bool JoinsPrevious(const Utf8Character& character) { return character.valid && Utf8CellWidth(character) == 0; }
+
+bool IsJoiner(const Utf8Character& character) { return character.valid && character.codePoint == ZeroWidthJoiner; }
+
+// The start of the character that ends at offset at (> 0): a valid sequence
+// of up to four bytes ending there, else the one byte before it.
+std::size_t CharacterStartBefore(std::string_view line, std::size_t at)
+{
+    for (std::size_t back = 1; back <= 4 && back <= at; ++back) {
+        const unsigned char byte = static_cast<unsigned char>(line[at - back]);
+        if (IsContinuation(byte)) continue;
+        const Utf8Character character = DecodeUtf8(line, at - back);
+        return character.valid && character.length == back ? at - back : at - 1;
+    }
+    return at - 1;
+}
+
+} // namespace
+
+Utf8Character DecodeUtf8(std::string_view line, std::size_t at)
+{
+    if (at >= line.size()) return {};
+    const unsigned char lead = static_cast<unsigned char>(line[at]);
+    if (lead < 0x80) return {lead, 1, true};
+    const Utf8Character invalid{lead, 1, false};
+    const Utf8LeadRule rule = Utf8LeadRuleFor(lead);
+    if (rule.length == 0 || line.size() - at < rule.length) return invalid;
+    const unsigned char second = static_cast<unsigned char>(line[at + 1]);
+    if (second < rule.secondLow || second > rule.secondHigh) return invalid;
+    std::uint32_t codePoint = lead & (0x7F >> rule.length);
+    for (std::size_t i = 1; i < rule.length; ++i) {
+        const unsigned char byte = static_cast<unsigned char>(line[at + i]);
+        if (!IsContinuation(byte)) return invalid;
+        codePoint = codePoint << 6 | (byte & 0x3F);
+    }
+    return {codePoint, rule.length, true};
+}
+
+std::size_t EncodeUtf8(std::uint32_t codePoint, char* out)
+{
+    if (codePoint > MaxCodePoint || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
+    if (codePoint < 0x80) {
+        out[0] = static_cast<char>(codePoint);
+        return 1;
+    }
+    const std::size_t length = codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
+    constexpr unsigned char LeadMarks[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    for (std::size_t i = length - 1; i > 0; --i, codePoint >>= 6) out[i] = static_cast<char>(0x80 | (codePoint & 0x3F));
+    out[0] = static_cast<char>(LeadMarks[length] | codePoint);
+    return length;
+}
+
+int Utf8CellWidth(const Utf8Character& character) { return character.valid ? CharacterWidth(character.codePoint) : 1; }
+
+std::size_t NextCharacterStart(std::string_view line, std::size_t at)
+{
+    if (at >= line.size()) return line.size();
+    Utf8Character character = DecodeUtf8(line, at);
+    std::size_t next = at + character.length;
+    for (;;) {
+        const Utf8Character following = DecodeUtf8(line, next);
+        if (following.length == 0) return next;
+        if (!JoinsPrevious(following) && !(IsJoiner(character) && following.valid)) return next;
+        next += following.length;
+        character = following;
+    }
+}
+
+std::size_t PreviousCharacterStart(std::string_view line, std::size_t at)
+{
+    if (at > line.size()) at = line.size();
+    if (at == 0) return 0;
+    std::size_t start = CharacterStartBefore(line, at);
+    while (start > 0) {
+        const Utf8Character character = DecodeUtf8(line, start);
+        const std::size_t before = CharacterStartBefore(line, start);
+        const bool joined = JoinsPrevious(character) || IsJoiner(DecodeUtf8(line, before));
+        if (!joined) break;
+        start = before;
+    }
+    return start;
+}

@@ -1,0 +1,38 @@
+// UTF-8 text in a line of bytes: decoding one character, encoding a code point
+// and stepping the cursor over whole characters. A byte that does not start a
+// valid sequence is a character of its own, one byte long, so every line of
+// bytes can be walked, shown and edited whatever it holds.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// One character of a line. Invalid: the byte at the offset starts no valid
+// sequence (a stray continuation byte, an overlong form, a surrogate, a code
+// point above 10FFFFh, a sequence cut short by the end of the line); codePoint
+// is then that byte and length 1.
+struct Utf8Character {
+    std::uint32_t codePoint = 0;
+    std::uint8_t length = 0; // bytes; 0 only at or past the end of the line
+    bool valid = false;
+};
+
+inline constexpr std::uint32_t ZeroWidthJoiner = 0x200D;
+inline constexpr std::uint32_t MaxCodePoint = 0x10FFFF;
+
+// The character that starts at byte offset at (0-based) of line.
+Utf8Character DecodeUtf8(std::string_view line, std::size_t at);
+// The UTF-8 bytes of a code point into out (room for 4); how many, 0 for a
+// surrogate or a value above 10FFFFh.
+std::size_t EncodeUtf8(std::uint32_t codePoint, char* out);
+// The cells a decoded character takes: an invalid byte one (it is shown as its
+// code page 437 glyph), a valid character its Unicode width (0, 1 or 2).
+int Utf8CellWidth(const Utf8Character& character);
+// The offset after the character at offset at and the marks that belong to it:
+// the characters of width 0 that follow it, and the character after a zero
+// width joiner (emoji sequences). The line's length at or past its end.
+std::size_t NextCharacterStart(std::string_view line, std::size_t at);
+// The offset of the character before offset at, skipping back over the marks
+// and joined characters that belong to it as NextCharacterStart does; 0 at or
+// before the start of the line.
+std::size_t PreviousCharacterStart(std::string_view line, std::size_t at);
