@@ -104,6 +104,40 @@ class Session:
         ed.settle(SETTLE, timeout)
         return when - sent
 
+    def whole_session(self, lines, timeout=120):
+        """Spawn to exit as a user waits for it: the end key as soon as the
+        first screen shows the file, the quit keys as soon as the cursor is on
+        the last line, each question answered as soon as it shows; seconds from
+        the spawn to the editor's end (its pty closed)."""
+        ed = self.editor
+        pending = list(self.profile["open_answers"])
+
+        def shown(e):
+            for prompt, answer in pending:
+                if e.screen.find(prompt) >= 0:
+                    pending.remove((prompt, answer))
+                    e.send(answer)
+            return e.screen.find(testfiles.FIRST_MARK) >= 0
+        if ed.wait_for(shown, timeout) is None:
+            raise BenchError(f"{self.name}: file never shown\n{ed.screen.text()}")
+        self.press(self.profile["end"])
+        self.wait_cursor_on(testfiles.LAST_MARK, timeout, line=lines)
+        self.press(self.profile["quit"])
+        answers = list(self.profile["answers"])
+
+        def ended_or_asked(e):
+            return e.master is None or any(e.screen.find(p) >= 0 for p, _ in answers)
+        while ed.master is not None:
+            if ed.wait_for(ended_or_asked, timeout) is None:
+                raise BenchError(f"{self.name}: did not quit\n{ed.screen.text()}")
+            for prompt, answer in list(answers):
+                if ed.master is not None and ed.screen.find(prompt) >= 0:
+                    answers.remove((prompt, answer))
+                    ed.send(answer)
+        if not ed.wait_exit(timeout):
+            raise BenchError(f"{self.name}: did not end")
+        return ed.closed_at - ed.started
+
     def begin_insert(self):
         if self.profile["insert"]:
             self.editor.send(self.profile["insert"])
