@@ -25,9 +25,9 @@ inline bool Is(char byte, char one, char twin) { return byte == one || byte == t
 
 inline std::size_t FindBytePairOneByOne(const char* bytes, std::size_t places, const BytePair& pair)
 {
+    const char* paired = bytes + pair.distance;
     for (std::size_t i = 0; i < places; ++i)
-        if (Is(bytes[i], pair.first, pair.firstTwin) && Is(bytes[i + pair.distance], pair.second, pair.secondTwin))
-            return i;
+        if (Is(bytes[i], pair.first, pair.firstTwin) && Is(paired[i], pair.second, pair.secondTwin)) return i;
     return places;
 }
 
@@ -48,9 +48,10 @@ inline std::size_t FindBytePair(const char* bytes, std::size_t places, const Byt
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
         return _mm_or_si128(_mm_cmpeq_epi8(chunk, one), _mm_cmpeq_epi8(chunk, twin));
     };
+    const char* paired = bytes + pair.distance;
     const auto hitsAt = [&](std::size_t at) {
         const __m128i both = _mm_and_si128(either(bytes + at, first, firstTwin),
-                                           either(bytes + at + pair.distance, second, secondTwin));
+                                           either(paired + at, second, secondTwin));
         return static_cast<unsigned>(_mm_movemask_epi8(both));
     };
     std::size_t at = 0;
