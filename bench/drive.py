@@ -37,19 +37,23 @@ class Session:
             except KeyError:
                 self.editor.send(k)
 
-    def wait_shown(self, mark, timeout=120):
-        """Waits for the first screen showing mark; seconds from spawn."""
-        ed = self.editor
+    def _shown(self, mark):
+        """A test for wait_for: the screen shows mark. Questions asked while
+        opening (a size warning) are answered at once."""
         pending = list(self.profile["open_answers"])
 
         def shown(e):
-            # Questions asked while opening (a size warning) are answered at once.
             for prompt, answer in pending:
                 if e.screen.find(prompt) >= 0:
                     pending.remove((prompt, answer))
                     e.send(answer)
             return e.screen.find(mark) >= 0
-        when = ed.wait_for(shown, timeout)
+        return shown
+
+    def wait_shown(self, mark, timeout=120):
+        """Waits for the first screen showing mark; seconds from spawn."""
+        ed = self.editor
+        when = ed.wait_for(self._shown(mark), timeout)
         if when is None:
             raise BenchError(f"{self.name}: '{mark}' never shown\n{ed.screen.text()}")
         self.open_s = when - ed.started
@@ -110,15 +114,7 @@ class Session:
         the last line, each question answered as soon as it shows; seconds from
         the spawn to the editor's end (its pty closed)."""
         ed = self.editor
-        pending = list(self.profile["open_answers"])
-
-        def shown(e):
-            for prompt, answer in pending:
-                if e.screen.find(prompt) >= 0:
-                    pending.remove((prompt, answer))
-                    e.send(answer)
-            return e.screen.find(testfiles.FIRST_MARK) >= 0
-        if ed.wait_for(shown, timeout) is None:
+        if ed.wait_for(self._shown(testfiles.FIRST_MARK), timeout) is None:
             raise BenchError(f"{self.name}: file never shown\n{ed.screen.text()}")
         self.press(self.profile["end"])
         self.wait_cursor_on(testfiles.LAST_MARK, timeout, line=lines)
