@@ -37,19 +37,23 @@ class Session:
             except KeyError:
                 self.editor.send(k)
 
-    def wait_shown(self, mark, timeout=120):
-        """Waits for the first screen showing mark; seconds from spawn."""
-        ed = self.editor
+    def _shown(self, mark):
+        """A test for wait_for: the screen shows mark. Questions asked while
+        opening (a size warning) are answered at once."""
         pending = list(self.profile["open_answers"])
 
         def shown(e):
-            # Questions asked while opening (a size warning) are answered at once.
             for prompt, answer in pending:
                 if e.screen.find(prompt) >= 0:
                     pending.remove((prompt, answer))
                     e.send(answer)
             return e.screen.find(mark) >= 0
-        when = ed.wait_for(shown, timeout)
+        return shown
+
+    def wait_shown(self, mark, timeout=120):
+        """Waits for the first screen showing mark; seconds from spawn."""
+        ed = self.editor
+        when = ed.wait_for(self._shown(mark), timeout)
         if when is None:
             raise BenchError(f"{self.name}: '{mark}' never shown\n{ed.screen.text()}")
         self.open_s = when - ed.started
@@ -103,6 +107,32 @@ class Session:
         when = self.wait_cursor_on(mark, timeout, below_ok=False, line=line)
         ed.settle(SETTLE, timeout)
         return when - sent
+
+    def whole_session(self, lines, timeout=120):
+        """Spawn to exit as a user waits for it: the end key as soon as the
+        first screen shows the file, the quit keys as soon as the cursor is on
+        the last line, each question answered as soon as it shows; seconds from
+        the spawn to the editor's end (its pty closed)."""
+        ed = self.editor
+        if ed.wait_for(self._shown(testfiles.FIRST_MARK), timeout) is None:
+            raise BenchError(f"{self.name}: file never shown\n{ed.screen.text()}")
+        self.press(self.profile["end"])
+        self.wait_cursor_on(testfiles.LAST_MARK, timeout, line=lines)
+        self.press(self.profile["quit"])
+        answers = list(self.profile["answers"])
+
+        def ended_or_asked(e):
+            return e.master is None or any(e.screen.find(p) >= 0 for p, _ in answers)
+        while ed.master is not None:
+            if ed.wait_for(ended_or_asked, timeout) is None:
+                raise BenchError(f"{self.name}: did not quit\n{ed.screen.text()}")
+            for prompt, answer in list(answers):
+                if ed.master is not None and ed.screen.find(prompt) >= 0:
+                    answers.remove((prompt, answer))
+                    ed.send(answer)
+        if not ed.wait_exit(timeout):
+            raise BenchError(f"{self.name}: did not end")
+        return ed.closed_at - ed.started
 
     def begin_insert(self):
         if self.profile["insert"]:

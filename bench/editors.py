@@ -59,6 +59,25 @@ EDITORS = {
         quit=[":q!\r"], answers=[]),
 }
 
+# The movement and editing keys of workload f on the 2,000,000-line file, per
+# editor that has them: each step is (keys sent first, each after the editor
+# fell silent; the key measured). "goto" is followed by the line number and
+# "goto_end" ends it; insert-mode editors get their insert key before "enter".
+PASTE = "\x1b[200~one pasted line\x1b[201~"   # a bracketed paste of one line
+MOVES = {
+    "miro": dict(end="ctrl-end", home="ctrl-home", goto="\x0c", goto_end="\r", up="up", down="down",
+                 pgdn="pgdn", enter="\r", join="\x7f", cut_line="\x19", paste=PASTE),
+    "vim": dict(end="G", home="gg", goto=":", goto_end="\r", up="up", down="down", pgdn="pgdn",
+                enter="\r", join="\x7f", cut_line=["\x1b", "dd"], paste=["i", PASTE],
+                args=["-c", "set backspace=2"]),
+    "mg": dict(end="\x1b>", home="\x1b<", goto="\x1bxgoto-line\r", goto_end="\r", up="up", down="down",
+               pgdn="pgdn", enter="\r", join="\x7f", cut_line=["\x01", "\x0b\x0b"], paste="\x19"),
+    "ne": dict(end="\x1be", home="\x1bb", up="up", down="down", pgdn="pgdn", enter="\r", join="\x7f",
+               cut_line="\x19"),
+    "nano": dict(end="\x1b/", home="\x1b\\", goto="\x1f", goto_end="\r", up="up", down="down", pgdn="pgdn",
+                 enter="\r", join="\x7f", cut_line="\x0b", paste="\x15"),
+}
+
 PEERS = [name for name in EDITORS if name != "miro"]
 
 

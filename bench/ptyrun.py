@@ -156,6 +156,7 @@ class Editor:
         self.cursor_keys_application = False
         self.bytes_in = 0           # bytes the editor wrote to the terminal
         self.last_output = None     # perf_counter() of the last byte read
+        self.closed_at = None       # perf_counter() when the pty was seen closed
         self.rusage = None
         self.peak_kib = 0
         self.status = None
@@ -192,6 +193,7 @@ class Editor:
         except OSError:
             data = b""
         if not data:
+            self.closed_at = time.perf_counter()  # every copy of the pty closed: the editor has ended
             self._close_master()
             return False
         self.last_output = time.perf_counter()

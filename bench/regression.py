@@ -4,8 +4,13 @@
     python3 bench/regression.py --build BUILD_DIR [--update] [--tolerance 0.20]
 
 Runs build/miro under `valgrind --tool=callgrind` in an 80x25 pty (instruction
-counts stay steady on a busy machine, unlike times) through two short scripts:
+counts stay steady on a busy machine, unlike times) through short scripts:
+  open_quit  open a 7-line C file, quit (Esc) at once: start-up and shutdown;
   open_end   open a 20,000-line file, go to its end (Ctrl+End), quit (Esc);
+  end_big    the same on a 200,000-line file, where going to the end and
+             loading the file weigh more than start-up;
+  search     open the 20,000-line file, search for the text on its last line
+             (Ctrl+F, the text, Enter, Enter), quit;
   type50     open a 200-line C file, type 50 characters one by one into an
              empty line, each after the previous echo, quit without saving.
 Fails when a count exceeds its baseline by more than the tolerance. Counts
@@ -63,9 +68,20 @@ def under_callgrind(out_file):
     return ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out_file}", "--quiet"]
 
 
-def script_open_end(s):
+def script_open_quit(s):
+    s.wait_shown(testfiles.C_FIRST, TIMEOUT)
+
+
+def script_open_end(lines):
+    def script(s):
+        s.wait_shown(testfiles.FIRST_MARK, TIMEOUT)
+        s.go_end(lines, TIMEOUT)
+    return script
+
+
+def script_search(s):
     s.wait_shown(testfiles.FIRST_MARK, TIMEOUT)
-    s.go_end(20_000, TIMEOUT)
+    s.search(testfiles.NEEDLE, testfiles.LAST_MARK, 20_000, TIMEOUT)
 
 
 def script_type50(s):
@@ -79,13 +95,18 @@ def script_type50(s):
         raise drive.BenchError("typed characters not echoed")
 
 
-SCRIPTS = {"open_end": ("big20k", script_open_end), "type50": ("c200", script_type50)}
+SCRIPTS = {"open_quit": ("c7", script_open_quit), "open_end": ("big20k", script_open_end(20_000)),
+           "end_big": ("big200k", script_open_end(200_000)), "search": ("big20k", script_search),
+           "type50": ("c200", script_type50)}
 
 
 def measure(miro, directory):
-    files = {"c200": os.path.join(directory, "typing.c"), "big20k": os.path.join(directory, "20k.txt")}
+    files = {"c7": os.path.join(directory, "seven.c"), "c200": os.path.join(directory, "typing.c"),
+             "big20k": os.path.join(directory, "20k.txt"), "big200k": os.path.join(directory, "200k.txt")}
+    testfiles.seven_line_c(files["c7"])
     testfiles.c_file_200(files["c200"])
     testfiles.text_file(files["big20k"], lines=20_000, size=1_000_000)
+    testfiles.text_file(files["big200k"], lines=200_000, size=10_000_000)
     counts = {}
     for name, (file_key, script) in SCRIPTS.items():
         out_file = os.path.join(directory, f"callgrind.{name}")

@@ -33,10 +33,10 @@ std::int64_t TextBytes()
     return bytes;
 }
 
-void SearchMiss(benchmark::State& state, bool exact)
+void SearchMiss(benchmark::State& state, bool exact, std::string_view needle = "zebra crossing")
 {
     const std::int64_t bytes = TextBytes();
-    editor.searchText = std::string_view{"zebra crossing"};
+    editor.searchText = needle;
     editor.replaceText = {};
     editor.searchCaseSensitive = exact;
     KeyEvent event{0x250B, 1, 0, 0};
@@ -50,8 +50,11 @@ void SearchMiss(benchmark::State& state, bool exact)
 
 void BM_SearchMissCaseInsensitive(benchmark::State& state) { SearchMiss(state, false); }
 void BM_SearchMissCaseSensitive(benchmark::State& state) { SearchMiss(state, true); }
+// A needle whose letters all occur in the text, but not its underscores.
+void BM_SearchMissIdentifier(benchmark::State& state) { SearchMiss(state, false, "needle_in_haystack_42"); }
 
 } // namespace
 
 BENCHMARK(BM_SearchMissCaseInsensitive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchMissCaseSensitive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMissIdentifier)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,12 @@ drives each with its own keys (bench/editors.py) through the workloads
   c. open a 100 MB text file of 2,000,000 lines, go to its end, quit;
   d. type 100 characters one by one into an empty line of a 200-line C file;
   e. search for a string found only on the last line of the 100 MB file;
+  f. movement and editing keys on the 100 MB file, each from the key to the
+     screen updated: Ctrl+End, Ctrl+Home, go to line 1,999,999, PgDn at the
+     end, Up and Down at either end, and in the middle Enter, the Backspace
+     that joins the line back, cutting a line and pasting one line;
+b and c also time the whole session as a user waits for it: from the spawn
+to the exit, each key sent as soon as the screen shows the step before done;
 interleaving the runs, and writes the tables into the results file.
 The peers come from bench/install-peers.sh; the files are generated into a
 temporary directory and removed afterwards.
@@ -31,10 +37,12 @@ WORKLOADS = {
           [("peak", "peak resident memory", "MiB"), ("open", "spawn to file shown", "ms"),
            ("cpu", "CPU of the run", "ms")]),
     "b": ("b. Open a 6 MB XML-like file of 150,000 lines, go to its end, quit", ["xml"],
-          [("wall", "spawn to cursor at end", "ms"), ("cpu", "CPU of the run", "ms"),
+          [("wall", "spawn to cursor at end", "ms"), ("session", "whole session: spawn to exit", "ms"),
+           ("cpu", "CPU of the run", "ms"),
            ("peak", "peak resident memory", "MiB")]),
     "c": ("c. Open a 100 MB text file of 2,000,000 lines, go to its end, quit", ["big"],
-          [("wall", "spawn to cursor at end", "ms"), ("cpu", "CPU of the run", "ms"),
+          [("wall", "spawn to cursor at end", "ms"), ("session", "whole session: spawn to exit", "ms"),
+           ("cpu", "CPU of the run", "ms"),
            ("peak", "peak resident memory", "MiB")]),
     "d": ("d. Type 100 characters one by one into an empty line of a 200-line C file", ["c200"],
           [("bytes", "bytes to the terminal per char", "B"), ("latency", "echo latency (median key)", "ms"),
@@ -42,8 +50,16 @@ WORKLOADS = {
     "e": ("e. Search for a string found only on the last line of the 100 MB file", ["big"],
           [("search", "Enter to cursor on the match", "ms"),
            ("cpu", "CPU of the run", "ms"), ("peak", "peak resident memory", "MiB")]),
+    "f": ("f. Movement and editing keys on the 100 MB file: key to screen updated", ["big"],
+          [("down_start", "Down on line 1", "ms"), ("up_start", "Up on line 1", "ms"),
+           ("end", "Ctrl+End", "ms"), ("down_end", "Down on the last line", "ms"),
+           ("pgdn", "PgDn at the end", "ms"), ("up_end", "Up on the last line", "ms"),
+           ("home", "Ctrl+Home", "ms"), ("goto", "go to line 1,999,999", "ms"),
+           ("enter", "Enter in the middle", "ms"), ("join", "Backspace joining it back", "ms"),
+           ("cut_line", "cut a line (Ctrl+Y)", "ms"), ("paste", "paste one line", "ms")]),
 }
 FILE_LINES = {"xml": 150_000, "big": 2_000_000}
+GOTO_LINE = "1999999"
 
 
 def run_open_quit(s, files):
@@ -76,29 +92,93 @@ def run_typing(s, files):
             "latency": latencies[len(latencies) // 2], "latency_max": latencies[-1]}
 
 
+def run_session(key):
+    """The whole session: returns seconds from the spawn to the exit."""
+    def run(name, path, miro):
+        s = drive.Session(name, path, miro)
+        try:
+            return s.whole_session(FILE_LINES[key], 300)
+        finally:
+            s.close()
+    return run
+
+
+def measured(s, step):
+    """Sends the setup keys of a step, then times its last key; None when the
+    editor has no such key."""
+    keys = editors.MOVES.get(s.name, {}).get(step)
+    if keys is None:
+        return None
+    keys = [keys] if isinstance(keys, str) else list(keys)
+    for k in keys[:-1]:
+        s.press([k])
+        s.editor.settle(drive.SETTLE, 60)
+    try:
+        last = s.editor.key(keys[-1])
+    except KeyError:
+        last = keys[-1]
+    cost = s.key_costs([last], None, 5)[0]
+    # A key that changes nothing on the screen (Up on line 1) draws nothing:
+    # its figure is the CPU time it took.
+    return cost["latency"] if cost["bytes"] else cost["cpu"]
+
+
+def run_moves(s, files):
+    moves = editors.MOVES.get(s.name, {})
+    s.wait_shown(testfiles.FIRST_MARK, 300)
+    got = {"down_start": measured(s, "down")}
+    s.press(["up"])
+    got["up_start"] = measured(s, "up")
+    got["end"] = measured(s, "end")
+    got["down_end"] = measured(s, "down")
+    got["pgdn"] = measured(s, "pgdn")
+    got["up_end"] = measured(s, "up")
+    got["home"] = measured(s, "home")
+    if "goto" in moves:
+        s.press([moves["goto"]])
+        s.editor.settle(drive.SETTLE, 60)
+        for digit in GOTO_LINE:
+            s.editor.send(digit)
+            s.editor.settle(drive.KEY_QUIET, 60)
+        got["goto"] = measured(s, "goto_end")
+    # Searches run forward (MIRO's never wrap): from the top to the middle.
+    s.press([moves["home"]])
+    s.editor.settle(drive.SETTLE, 60)
+    s.search(testfiles.MIDDLE_MARK, testfiles.MIDDLE_MARK, FILE_LINES["big"] // 2, 120)
+    s.begin_insert()
+    for step in ("enter", "join", "cut_line", "paste"):
+        got[step] = measured(s, step)
+    return got
+
+
 def run_search(s, files):
     s.wait_shown(testfiles.FIRST_MARK, 300)
     return {"search": s.search(testfiles.NEEDLE, testfiles.LAST_MARK, FILE_LINES["big"], 600)}
 
 
 RUNNERS = {"a": run_open_quit, "b": run_open_end("xml"), "c": run_open_end("big"),
-           "d": run_typing, "e": run_search}
+           "d": run_typing, "e": run_search, "f": run_moves}
+SESSIONS = {"b": run_session("xml"), "c": run_session("big")}
 
 
 def one_run(workload, name, path, miro):
     """One editor through one workload; the figures, or raises BenchError."""
-    extra = editors.profile(name, miro)["search_args"] if workload == "e" else []
+    extra = editors.profile(name, miro)["search_args"] if workload in "ef" else []
+    if workload == "f":
+        extra = extra + editors.MOVES.get(name, {}).get("args", [])
     s = drive.Session(name, path, miro, extra)
     try:
         figures = RUNNERS[workload](s, path)
         if not s.quit():
             raise drive.BenchError(f"{name}: did not quit\n{s.editor.screen.text()}")
         figures.setdefault("peak", s.editor.peak_rss_kib)
-        if workload != "d":
+        if workload not in "df":
             figures["cpu"] = s.editor.total_cpu_s
-        return figures
     finally:
         s.close()
+    if workload in SESSIONS:
+        figures["session"] = SESSIONS[workload](name, path, miro)
+    return figures
 
 
 def miro_runs(miro, directory):
@@ -128,7 +208,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[1])
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--editors", default=",".join(editors.EDITORS))
-    parser.add_argument("--workloads", default="abcde")
+    parser.add_argument("--workloads", default="abcdef")
     parser.add_argument("--miro", default=editors.DEFAULT_MIRO)
     parser.add_argument("--results", default=f"{editors.HERE}/RESULTS.md",
                         help="file to write the tables into ('-': print only)")
@@ -173,6 +253,13 @@ def main():
                      "last line. kak searches incrementally while the text is typed, so part of its work "
                      "falls before that Enter; micro runs with -incsearch false (with its default, every "
                      "typed prefix scans the whole 100 MB file, seconds each).")
+        notes.append("Whole session (b, c): from the spawn to the exit, the end key sent as soon as the "
+                     "first screen shows the file and the quit key as soon as the cursor is on the last "
+                     "line, questions answered as soon as they show. Keys (f): key to the last byte before "
+                     "the editor falls silent; 'failed' where an editor has no such key. vim runs with "
+                     "backspace=2 in f so that Backspace joins lines; vim cuts with dd and pastes a "
+                     "bracketed paste in insert mode, mg cuts with C-a C-k C-k and pastes with C-y, ne "
+                     "and nano use their own keys; the middle is reached with each editor's search.")
         notes.append("Memory is VmHWM of the editor's process read just before it is told to quit; "
                      "CPU is user+system time of the reaped process (with any children it waited for); "
                      "CPU per char (d) is the run time of the editor's threads across the key.")

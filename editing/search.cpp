@@ -4,43 +4,112 @@
 #include "console/text_screen.h"
 #include "dialogs/prompts.h"
 #include "dialogs/status_message.h"
+#include "dialogs/status_question.h"
 #include "display/renderer.h"
 #include "editing/edit_buffer.h"
 #include "editing/selection.h"
 #include "editing/undo.h"
-#include "dialogs/status_question.h"
+#include "platform/byte_scan.h"
+#include "platform/heap.h"
 #include "shell/editor.h"
 #include "shell/main_loop.h"
 #include "text/line_store.h"
 #include "text/string_utils.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr int SearchFieldWidth = 32;
 constexpr int SearchMaxLength = 64;
 
-// Folds a..z to A..Z in place, as UpperCased does (bytes 128..255 stay). The
-// fixed-size blocks let the compiler fold 16 bytes in one step.
+// Folds a..z to A..Z, as UpperCased does (bytes 128..255 stay).
 constexpr char Folded(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
     return static_cast<char>(byte - (static_cast<unsigned char>(byte - 'a') < 26 ? 32 : 0));
 }
 
-// Copies text folded into chars (room for 255). The blocks of 16 and the
-// pointers that cannot overlap let the compiler fold 16 bytes in one step.
-std::string_view FoldedCopy(std::string_view text, char* __restrict chars)
+// How often a byte is met in text, roughly: the scan looks for the pattern's
+// rarest byte, so that few places need the whole pattern compared. Letters
+// count both cases.
+int Commonness(char c)
 {
-    constexpr std::size_t Block = 16;
-    const char* __restrict from = text.data();
-    const std::size_t length = text.size();
-    std::size_t i = 0;
-    for (; i + Block <= length; i += Block)
-        for (std::size_t j = 0; j < Block; ++j) chars[i + j] = Folded(from[i + j]);
-    for (; i < length; ++i) chars[i] = Folded(from[i]);
-    return {chars, length};
+    constexpr std::string_view LettersByUse = "ZQJXKVBPYGFWMUCLDRHSNIOATE"; // English, rarest first
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 128 || byte < ' ') return 0;
+    if (const std::size_t at = LettersByUse.find(Folded(c)); at != std::string_view::npos)
+        return 40 + static_cast<int>(at);
+    if (c == ' ') return 100;
+    if (c >= '0' && c <= '9') return 30;
+    if (std::string_view{".,;:()-_=\"'/*"}.find(c) != std::string_view::npos) return 20;
+    return 10;
+}
+
+// The pattern ready for the scan: upper-cased unless exact, and the two bytes
+// of it least often met, looked for first (with their other case when letters
+// fold). A pattern of one byte looks for that byte twice.
+struct Needle {
+    std::string_view pattern;
+    bool exact = true;
+    std::size_t rareAt = 0; // the offset in pattern of pair.first
+    BytePair pair{};
+};
+
+// The offset of the byte of pattern least often met, other than the one at skip.
+std::size_t RarestByteAt(std::string_view pattern, std::size_t skip)
+{
+    std::size_t rarest = skip == 0 && pattern.size() > 1 ? 1 : 0;
+    for (std::size_t i = rarest + 1; i < pattern.size(); ++i)
+        if (i != skip && Commonness(pattern[i]) < Commonness(pattern[rarest])) rarest = i;
+    return rarest;
+}
+
+Needle NeedleFor(std::string_view pattern, bool exact)
+{
+    Needle needle{pattern, exact};
+    if (pattern.empty()) return needle;
+    const auto twin = [exact](char c) { return !exact && c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    needle.rareAt = RarestByteAt(pattern, pattern.size());
+    const std::size_t secondAt = RarestByteAt(pattern, needle.rareAt);
+    const char first = pattern[needle.rareAt], second = pattern[secondAt];
+    needle.pair = {first, twin(first), second, twin(second),
+                   static_cast<std::ptrdiff_t>(secondAt) - static_cast<std::ptrdiff_t>(needle.rareAt)};
+    return needle;
+}
+
+// The pattern stands at text: byte for byte, or with text folded.
+bool StandsAt(const char* text, const Needle& needle)
+{
+    const std::string_view pattern = needle.pattern;
+    if (needle.exact) return std::memcmp(text, pattern.data(), pattern.size()) == 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i)
+        if (Folded(text[i]) != pattern[i]) return false;
+    return true;
+}
+
+// The 1-based position of the first occurrence of the needle in text from
+// 1-based column on; 0 when there is none. The text is read in place: the scan
+// for the rare byte passes over most of it, and only where that byte stands is
+// the rest compared.
+int FindNeedle(std::string_view text, int column, const Needle& needle)
+{
+    const std::size_t length = needle.pattern.size();
+    const std::size_t from = static_cast<std::size_t>(column - 1);
+    if (length == 0 || column < 1 || text.size() < from + length) return 0;
+    // Places the rarest byte can stand in a match, from the first to the last.
+    std::size_t at = from + needle.rareAt;
+    std::size_t places = text.size() - length - from + 1;
+    while (places > 0) {
+        const std::size_t hit = FindBytePair(text.data() + at, places, needle.pair);
+        if (hit == places) return 0;
+        const std::size_t start = at + hit - needle.rareAt;
+        if (StandsAt(text.data() + start, needle)) return static_cast<int>(start) + 1;
+        at += hit + 1;
+        places -= hit + 1;
+    }
+    return 0;
 }
 
 struct Match {
@@ -52,13 +121,14 @@ struct Match {
 Match FindForward(LineHandle line, int column, std::string_view pattern, bool exact)
 {
     if (pattern.empty()) return {};
-    char folded[MaxLineLength];
+    const Needle needle = NeedleFor(pattern, exact);
     for (; line != 0; line = LineNext(line), column = 1) {
-        std::string_view text = LineTextView(line);
-        if (static_cast<int>(text.size()) - column + 1 < static_cast<int>(pattern.size())) continue;
-        // Each line is read once: folded into a copy, or in place when exact.
-        if (!exact) text = FoldedCopy(text, folded);
-        if (int at = FindInLine(text, column, pattern)) return {line, at};
+        const std::string_view text = LineTextView(line);
+        // Lines loaded together lie one after the other on the heap: asking for
+        // the memory ahead in time keeps the walk from waiting for each line.
+        HeapPrefetchAhead(text.data(), 1024);
+        HeapPrefetchAhead(text.data(), 1024 + 64);
+        if (int at = FindNeedle(text, column, needle)) return {line, at};
     }
     return {};
 }
@@ -117,9 +187,7 @@ void TakeSelectedText(Editor& editor)
 
 int FindInLine(std::string_view text, int column, std::string_view pattern)
 {
-    if (pattern.empty() || column < 1) return 0;
-    const std::size_t at = text.find(pattern, static_cast<std::size_t>(column - 1));
-    return at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
+    return FindNeedle(text, column, NeedleFor(pattern, true));
 }
 
 RedrawLevel CmdFind(Editor& editor, KeyEvent& event)

@@ -24,12 +24,18 @@ std::string_view ShownText(const EditWindow& w, LineHandle line)
     return line == w.currentLine && w.bufferDirty ? w.lineBuffer.View() : LineTextView(line);
 }
 
-// The line carrying number, found from the cursor line (the numbers are
-// current between commands); 0 when there is none.
+// The line carrying number, found from the cursor line or from the first line,
+// whichever is nearer (the numbers are current between commands): after a jump
+// across a long file the lines around the old cursor are near the start, not
+// near the cursor. 0 when there is none.
 LineHandle LineAt(const EditWindow& w, std::int32_t number)
 {
     LineHandle line = w.currentLine;
     std::int32_t at = LineNumberOf(line);
+    if (number < at - number) {
+        line = w.firstLine;
+        at = 1;
+    }
     for (; line && at < number; ++at) line = LineNext(line);
     for (; line && at > number; --at) line = LinePrev(line);
     return line;

@@ -156,6 +156,45 @@ std::uint16_t Gather(int handle, const char* bytes, std::size_t count)
     return 0;
 }
 
+// Read-ahead, as DOS's buffers and disk caches did it: a read of a handle
+// fetches up to ReadAheadBytes from the host at once and the blocks asked for
+// are handed out from there, so a file costs few host reads whatever size its
+// blocks are. The callers see the same calls and bytes as without it. Every
+// other file service first gives the bytes not yet handed out back to the file
+// (the handle's position moves back over them), so nothing sees the file, or a
+// handle's position, other than as the reads so far left it.
+constexpr std::size_t ReadAheadBytes = std::size_t(1) << 17;
+
+struct ReadAhead {
+    int handle = -1; // whose bytes are held
+    std::size_t next = 0, end = 0;
+    std::array<char, ReadAheadBytes> bytes;
+};
+
+ReadAhead fetched;
+
+void GiveBackReadAhead()
+{
+    if (fetched.handle >= 0 && fetched.next < fetched.end)
+        lseek(fetched.handle, -static_cast<off_t>(fetched.end - fetched.next), SEEK_CUR);
+    fetched.handle = -1;
+    fetched.next = fetched.end = 0;
+}
+
+// Fetches the next bytes of handle from the host; the host's errno when that
+// fails, 0 otherwise (nothing fetched at the end of the file).
+int FetchAhead(int handle)
+{
+    ssize_t n;
+    do n = read(handle, fetched.bytes.data(), fetched.bytes.size());
+    while (n < 0 && errno == EINTR);
+    if (n < 0) return errno;
+    fetched.handle = handle;
+    fetched.next = 0;
+    fetched.end = static_cast<std::size_t>(n);
+    return 0;
+}
+
 std::unordered_set<int> overwritten;                 // handles of existing files opened for writing
 std::unordered_set<int> writeProtected;              // handles opened to read and write on a read-only disk
 std::unordered_map<int, std::string> openTemporaries; // 5Ah files not yet closed: handle -> name
@@ -180,6 +219,7 @@ std::uint16_t DosOpenFile(std::string_view name, std::uint8_t access, std::uint1
 {
     handle = 0;
     SendGathered();
+    GiveBackReadAhead();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Open)) return failure;
     if ((access & 3) == 3) return InvalidAccessCodeError;
     std::string path = AsciizName(name);
@@ -204,6 +244,7 @@ std::uint16_t DosCreateFile(std::string_view name, std::uint16_t& handle)
 {
     handle = 0;
     SendGathered();
+    GiveBackReadAhead();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Create)) return failure;
     std::string path = AsciizName(name);
     if (path.empty()) return PathNotFoundError;
@@ -221,11 +262,20 @@ std::uint16_t DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t coun
     SendGathered();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Read)) return failure;
     EndAtRequestedTermination();
-    ssize_t n;
-    do n = read(handle, buffer, count);
-    while (n < 0 && errno == EINTR);
-    if (n < 0) return DosCodeOf(errno, "", DiskReadError);
-    bytesRead = static_cast<std::uint16_t>(n);
+    if (fetched.handle != handle) GiveBackReadAhead();
+    // Like a host read of a regular file, the read is short only at the end of
+    // the file; a failure after some bytes is met again by the next read.
+    auto* to = static_cast<char*>(buffer);
+    while (bytesRead < count) {
+        if (fetched.next == fetched.end) {
+            if (int error = FetchAhead(handle)) return bytesRead ? 0 : DosCodeOf(error, "", DiskReadError);
+            if (fetched.end == 0) break;
+        }
+        const std::size_t part = std::min<std::size_t>(count - bytesRead, fetched.end - fetched.next);
+        std::memcpy(to + bytesRead, fetched.bytes.data() + fetched.next, part);
+        fetched.next += part;
+        bytesRead = static_cast<std::uint16_t>(bytesRead + part);
+    }
     return 0;
 }
 
@@ -233,6 +283,7 @@ std::uint16_t DosWriteFile(std::uint16_t handle, const void* buffer, std::uint16
                            std::uint16_t& bytesWritten)
 {
     bytesWritten = 0;
+    GiveBackReadAhead();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Write)) return failure;
     if (writeProtected.contains(handle)) return WriteProtectedError;
     if (!overwritten.contains(handle)) EndAtRequestedTermination();
@@ -251,6 +302,7 @@ std::uint16_t DosWriteFile(std::uint16_t handle, const void* buffer, std::uint16
 
 std::uint16_t DosCloseFile(std::uint16_t handle)
 {
+    GiveBackReadAhead();
     std::uint16_t late = SendAndTakeError(handle);
     if (gathered.handle == handle) gathered.handle = -1;
     overwritten.erase(handle);
@@ -402,6 +454,7 @@ std::uint16_t DosCreateTempFile(std::string_view directory, char (&name)[256], s
     handle = 0;
     name[0] = '\0';
     SendGathered();
+    GiveBackReadAhead();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Create)) return failure;
     std::string folder = AsciizName(directory);
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') return PathNotFoundError;
@@ -423,6 +476,7 @@ std::uint16_t DosCreateTempFile(std::string_view directory, char (&name)[256], s
 
 std::uint16_t DosCommitFile(std::uint16_t handle)
 {
+    GiveBackReadAhead();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Commit)) return failure;
     if (std::uint16_t late = SendAndTakeError(handle)) return late;
     if (fsync(handle) != 0 && errno != EINVAL) return DosCodeOf(errno, "", DiskWriteError);
@@ -432,6 +486,7 @@ std::uint16_t DosCommitFile(std::uint16_t handle)
 std::uint16_t DosDeleteFile(std::string_view name)
 {
     SendGathered();
+    GiveBackReadAhead();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Delete)) return failure;
     std::string path = AsciizName(name);
     if (path.empty()) return FileNotFoundError;
@@ -442,6 +497,7 @@ std::uint16_t DosDeleteFile(std::string_view name)
 std::uint16_t DosRenameFile(std::string_view oldName, std::string_view newName)
 {
     SendGathered();
+    GiveBackReadAhead();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Rename)) return failure;
     std::string from = AsciizName(oldName);
     std::string to = AsciizName(newName);
@@ -453,6 +509,7 @@ std::uint16_t DosRenameFile(std::string_view oldName, std::string_view newName)
 std::uint16_t DosReplaceFile(std::string_view temporary, std::string_view target, std::string_view modeOf)
 {
     SendGathered();
+    GiveBackReadAhead();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Rename)) return failure;
     std::string temp = AsciizName(temporary);
     std::string path = AsciizName(target);
@@ -489,6 +546,7 @@ std::uint16_t DosReplaceFile(std::string_view temporary, std::string_view target
 
 std::uint16_t DosReserveFileSpace(std::uint16_t handle, std::uint64_t bytes)
 {
+    GiveBackReadAhead();
     if (std::uint16_t late = SendAndTakeError(handle)) return late;
     return ReserveRoom(handle, bytes);
 }

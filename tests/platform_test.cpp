@@ -96,6 +96,43 @@ TEST_F(DosFiles, WriteReadTruncateClose)
     EXPECT_EQ(DosCloseFile(handle), 6) << "a closed handle is invalid";
 }
 
+// Blocks read from a file larger than any buffer behind the reads come out in
+// order, also with a second handle on the same file read in between, and a
+// handle written or cut after some reads is written or cut where they stopped.
+TEST_F(DosFiles, ReadsAndTheServicesAfterThemSeeTheFileInOrder)
+{
+    std::string bytes;
+    for (int i = 0; i < 700'000; ++i) bytes += static_cast<char>(i * 7 % 251);
+    const std::string name = dir.Path("big.bin");
+    std::ofstream(name, std::ios::binary) << bytes;
+    std::uint16_t one = 0, two = 0, n = 0;
+    ASSERT_EQ(DosOpenFile(name, DosAccessRead, one), 0);
+    ASSERT_EQ(DosOpenFile(name, DosAccessRead, two), 0);
+    std::string viaOne, viaTwo;
+    char block[4096];
+    for (bool more = true; more;) {
+        ASSERT_EQ(DosReadFile(one, block, sizeof block, n), 0);
+        viaOne.append(block, n);
+        more = n > 0;
+        ASSERT_TRUE(n == sizeof block || viaOne.size() == bytes.size()) << "short only at the end";
+        ASSERT_EQ(DosReadFile(two, block, 1000, n), 0);
+        viaTwo.append(block, n);
+    }
+    EXPECT_EQ(viaOne, bytes);
+    EXPECT_EQ(viaTwo, bytes.substr(0, viaTwo.size()));
+    EXPECT_EQ(DosCloseFile(one), 0);
+    EXPECT_EQ(DosCloseFile(two), 0);
+
+    ASSERT_EQ(DosOpenFile(name, DosAccessReadWrite, one), 0);
+    ASSERT_EQ(DosReadFile(one, block, sizeof block, n), 0);
+    EXPECT_EQ(DosWriteFile(one, "XY", 2, n), 0);
+    ASSERT_EQ(DosReadFile(one, block, 10, n), 0);
+    EXPECT_EQ(std::string(block, n), bytes.substr(4098, 10)) << "reading goes on after the written bytes";
+    EXPECT_EQ(DosWriteFile(one, nullptr, 0, n), 0);
+    EXPECT_EQ(DosCloseFile(one), 0);
+    EXPECT_EQ(dir.Read("big.bin"), bytes.substr(0, 4096) + "XY" + bytes.substr(4098, 10));
+}
+
 TEST_F(DosFiles, ErrorCodesOfHostFailures)
 {
     std::uint16_t handle = 0;

@@ -151,6 +151,69 @@ TEST_F(SearchTest, CaseRules)
     }
 }
 
+// Lines of every length up to 80 holding the pattern at many places, among
+// bytes that begin it, end it or fold to it, or among bytes it has none of: Ctrl+K from the top visits the
+// matches a plain left-to-right search of each line finds, one after another.
+TEST_F(SearchTest, RepeatedSearchVisitsEveryMatchInOrder)
+{
+    struct Case {
+        const char* pattern;
+        bool exact;
+        const char* filler; // repeated to make up the rest of each line
+    };
+    const Case cases[] = {
+        {"needle_42", false, "nEeDlE_4 _42 x"},
+        {"needle_42", true, "NEEDLE_42 needle_4"},
+        {"q", false, "Qq"},
+        {"Q\x84z", false, "q\x84Z\x8E q\x84"},
+        {"xyzzy", true, "xyzzxyzz"},
+        {"ab", false, "aAbBa"},
+        {"needle_42", false, "."},
+        {"q", true, " "},
+    };
+    const auto folded = [](std::string text, bool exact) {
+        if (!exact)
+            for (char& c : text) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const std::string pattern = c.pattern;
+        std::vector<std::string> lines;
+        for (std::size_t length = 0; length <= 80; ++length) {
+            std::string line;
+            while (line.size() < length) line += c.filler;
+            line.resize(length);
+            if (length >= pattern.size() && length % 3 == 0) {
+                const std::size_t at = length * 7 % (length - pattern.size() + 1);
+                line.replace(at, pattern.size(), folded(pattern, c.exact));
+            }
+            lines.push_back(line);
+        }
+        std::vector<std::pair<int, int>> expected; // line, column just past the match
+        for (std::size_t n = 0; n < lines.size(); ++n) {
+            const std::string text = folded(lines[n], c.exact);
+            for (std::size_t from = 0;;) {
+                const std::size_t at = text.find(folded(pattern, c.exact), from);
+                if (at == std::string::npos) break;
+                from = at + pattern.size();
+                expected.emplace_back(static_cast<int>(n) + 1, static_cast<int>(from) + 1);
+            }
+        }
+        ASSERT_GT(expected.size(), 20u);
+        StartEditor();
+        EditWindow& w = OpenWindow(lines);
+        Remember(c.pattern, "", c.exact);
+        for (const auto& [line, column] : expected) {
+            ASSERT_EQ(RunCommand(CmdFindAgain, CtrlK).level, FullScreen) << "line " << line;
+            ASSERT_EQ(LineNumberOf(w.currentLine), line);
+            ASSERT_EQ(w.cursorColumn, column) << "line " << line;
+        }
+        ScriptType(SpaceKey);
+        EXPECT_EQ(RunCommand(CmdFindAgain, CtrlK).level, CurrentLine) << "no match after the last";
+    }
+}
+
 TEST_F(SearchTest, TypedBlanksAreStrippedAndEnterWithEmptyReplacementJustSearches)
 {
     EditWindow& w = OpenWindow({"one", "two foo"});
