@@ -141,6 +141,10 @@ void HandleSignals()
     }
 }
 
+// Reports that come while the terminal should send none (late ones after the
+// program disabled the driver, or while the DOS screen shows) are dropped.
+bool MouseReportsWanted() { return session.alternateShown && session.mouseReporting; }
+
 void MoveDecodedIntoBios()
 {
     while (!face.decoded.empty()) {
@@ -149,6 +153,8 @@ void MoveDecodedIntoBios()
             if (!StorePastedText(std::move(event.text), event.bytesDropped)) return;
         } else if (event.kind == TerminalEventKind::Key) {
             if (!BiosStoreKey(event.keyWord, event.modifiers)) return;
+        } else if (event.kind == TerminalEventKind::Mouse && MouseReportsWanted()) {
+            if (!MouseDriverReport(event.mouse, event.modifiers)) return;
         }
         face.decoded.pop_front();
     }
@@ -254,5 +260,7 @@ void HostShowVideo()
     if (SessionEnding()) return;
     Show();
 }
+
+void HostSetMouseReporting(bool on) { SetTerminalMouseReporting(on); }
 
 std::uint16_t HostInjectedDosFailure(DosCall) { return 0; }

@@ -25,6 +25,9 @@ TerminalSession session;
 namespace {
 
 constexpr std::string_view KittyPush = "\x1b[>1u", KittyPop = "\x1b[<u";
+// Button-event mouse tracking (presses, releases, motion only while a button
+// is held) in the SGR form, whose coordinates have no upper bound.
+constexpr std::string_view MouseReportsOn = "\x1b[?1002h\x1b[?1006h", MouseReportsOff = "\x1b[?1006l\x1b[?1002l";
 constexpr int ReplyWaitMilliseconds = 1000; // for the answers to the start-up queries
 
 struct SavedState {
@@ -35,6 +38,7 @@ struct SavedState {
     std::string enterModes, leaveModes;
     std::string keypadTransmitOn, keypadTransmitOff; // smkx / rmkx: empty when terminfo has none
     volatile std::sig_atomic_t alternate = 0, stopped = 0, ending = 0, gone = 0;
+    volatile std::sig_atomic_t mouseWanted = 1;
     volatile std::sig_atomic_t resized = 0, resumed = 0, terminating = 0;
 };
 
@@ -73,6 +77,7 @@ void EnterTerminalNow()
         if (session.kittyKeyboard) WriteRaw(KittyPop);
         WriteRaw(session.enterAlternate);
         if (session.kittyKeyboard) WriteRaw(KittyPush);
+        if (saved.mouseWanted) WriteRaw(MouseReportsOn);
     }
 }
 
@@ -246,6 +251,7 @@ void BuildModeStrings()
         saved.enterModes += "\x1b[>4;2m";
         saved.leaveModes += "\x1b[>4;0m";
     }
+    saved.leaveModes += MouseReportsOff;
     saved.leaveModes += "\x1b[?2004l\x1b[?1036r" + OwnCursorShapeSequence(session.ownCursorShape) + "\x1b[?25h\x1b[0m";
 }
 
@@ -310,6 +316,7 @@ void ShowAlternateScreen()
         out += session.enterAlternate;
         if (session.kittyKeyboard) out += KittyPush;
     }
+    if (session.mouseReporting) out += MouseReportsOn;
     session.alternateShown = true;
     saved.alternate = 1;
     WriteRaw(out);
@@ -323,6 +330,7 @@ void ShowNormalScreen()
     // stop the shell goes on under what it wrote meanwhile. Frames never save
     // the cursor (DECSC): many terminals keep this one in the same place.
     std::string out = OwnCursorShapeSequence(session.ownCursorShape) + "\x1b[?25h\x1b[0m";
+    if (session.mouseReporting) out += MouseReportsOff;
     if (session.leaveAlternate.empty()) {
         out += "\x1b[H\x1b[2J";
     } else {
@@ -333,6 +341,14 @@ void ShowNormalScreen()
     session.alternateShown = false;
     saved.alternate = 0;
     WriteRaw(out);
+}
+
+void SetTerminalMouseReporting(bool on)
+{
+    if (session.mouseReporting == on) return;
+    session.mouseReporting = on;
+    saved.mouseWanted = on;
+    if (session.alternateShown) WriteRaw(on ? MouseReportsOn : MouseReportsOff);
 }
 
 SessionSignals TakeSessionSignals()

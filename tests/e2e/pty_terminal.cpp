@@ -95,6 +95,7 @@ int PtyTerminal::OnTermProp(int property, void* value, void* self)
     case VTERM_PROP_ALTSCREEN: terminal->alternateScreen = v->boolean; break;
     case VTERM_PROP_CURSORVISIBLE: terminal->cursorVisible = v->boolean; break;
     case VTERM_PROP_CURSORSHAPE: terminal->cursorShape = v->number; break;
+    case VTERM_PROP_MOUSE: terminal->mouseTracking = v->number != VTERM_PROP_MOUSE_NONE; break;
     default: break;
     }
     return 1;

@@ -65,6 +65,8 @@ public:
     PtyColour BackgroundAt(int row, int column) const;
     PtyCursor Cursor() const;
     bool AlternateScreen() const { return alternateScreen; }
+    // Whether the program left mouse tracking on (any of the tracking modes).
+    bool MouseTracking() const { return mouseTracking; }
     // Closes the terminal, as when its window is closed: the program gets a
     // hang-up and whatever it writes is lost.
     void HangUp();
@@ -104,6 +106,7 @@ private:
     int exitStatus = 0;
     bool alternateScreen = false, cursorVisible = true;
     int cursorShape = 1; // VTERM_PROP_CURSORSHAPE_*
+    bool mouseTracking = false;
     bool capturing = false;
     std::string captured; // terminal output kept from the program while capturing
     std::string output;
