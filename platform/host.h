@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Stores a key in the BIOS keyboard buffer with the modifier bits (flag byte
@@ -46,6 +47,8 @@ void HostShowVideo();
 // The mouse driver was disabled or enabled: the terminal reports the mouse
 // only while it is enabled (and the program's own screen shows).
 void HostSetMouseReporting(bool on);
+// Hands UTF-8 text to the desktop clipboard (the terminal face: OSC 52).
+void HostSendToDesktopClipboard(std::string_view utf8);
 
 // True when the session has been asked to end from outside (a termination
 // signal, a hang-up) and is not ending yet.

@@ -22,16 +22,15 @@ inline constexpr int MousePixelsPerCell = 8;
 inline constexpr std::uint16_t MouseLeftDown = 0x01, MouseRightDown = 0x02, MouseMiddleDown = 0x04;
 inline constexpr std::uint16_t MouseEventMoved = 0x01, MouseEventLeftPressed = 0x02, MouseEventLeftReleased = 0x04,
                                MouseEventRightPressed = 0x08, MouseEventRightReleased = 0x10,
-                               MouseEventMiddlePressed = 0x20, MouseEventMiddleReleased = 0x40,
-                               MouseEventWheel = 0x80;
+                               MouseEventMiddlePressed = 0x20, MouseEventMiddleReleased = 0x40, MouseEventWheel = 0x80;
 
 struct MouseResetStatus {
     bool installed = false; // AX = FFFFh
     int buttons = 0;        // BX
 };
 struct MousePosition {
-    std::uint16_t buttons = 0; // BL: the button bits held now
-    std::int8_t wheel = 0;     // BH: wheel steps since the last call, negative away from the user
+    std::uint16_t buttons = 0;  // BL: the button bits held now
+    std::int8_t wheel = 0;      // BH: wheel steps since the last call, negative away from the user
     std::uint16_t x = 0, y = 0; // CX, DX
 };
 struct MouseButtonEvents {
@@ -43,9 +42,9 @@ struct MouseButtonEvents {
 // 00h: the driver's state anew: pointer hidden at the centre of the screen,
 // counts and wheel zero, no event mask.
 MouseResetStatus MouseReset();
-void MouseShowPointer(); // 01h
-void MouseHidePointer(); // 02h
-MousePosition MouseReadPosition(); // 03h
+void MouseShowPointer();                                  // 01h
+void MouseHidePointer();                                  // 02h
+MousePosition MouseReadPosition();                        // 03h
 MouseButtonEvents MouseReadPresses(std::uint8_t button);  // 05h, BX = button (0 left, 1 right, 2 middle)
 MouseButtonEvents MouseReadReleases(std::uint8_t button); // 06h
 void MouseSetEventMask(std::uint16_t mask);               // 0Ch, with the driver's key-storing handler

@@ -19,7 +19,7 @@ struct ButtonRecord {
 
 struct MouseDriver {
     bool enabled = true;
-    int pointerLevel = -1; // shown at 0; hidden below
+    int pointerLevel = -1;  // shown at 0; hidden below
     std::uint16_t held = 0; // button bits
     std::uint16_t x = 0, y = 0;
     int wheel = 0;

@@ -35,38 +35,95 @@ struct DriverCase {
 
 const std::vector<DriverCase> Cases = {
     {"a click, no event mask: no word, the counts tell",
-     0, [] { ScriptMousePress(10, 5); ScriptMouseRelease(10, 5); },
-     {}, {0, 0, 10 * Cell, 5 * Cell}, {0, 1, 10 * Cell, 5 * Cell}, {0, 1, 10 * Cell, 5 * Cell}},
+     0,
+     [] {
+         ScriptMousePress(10, 5);
+         ScriptMouseRelease(10, 5);
+     },
+     {},
+     {0, 0, 10 * Cell, 5 * Cell},
+     {0, 1, 10 * Cell, 5 * Cell},
+     {0, 1, 10 * Cell, 5 * Cell}},
     {"a drag: pressed at one cell, released at another",
-     0, [] { ScriptMousePress(10, 5); ScriptMouseDrag(11, 5); ScriptMouseDrag(12, 6); ScriptMouseRelease(12, 6); },
-     {}, {0, 0, 12 * Cell, 6 * Cell}, {0, 1, 10 * Cell, 5 * Cell}, {0, 1, 12 * Cell, 6 * Cell}},
+     0,
+     [] {
+         ScriptMousePress(10, 5);
+         ScriptMouseDrag(11, 5);
+         ScriptMouseDrag(12, 6);
+         ScriptMouseRelease(12, 6);
+     },
+     {},
+     {0, 0, 12 * Cell, 6 * Cell},
+     {0, 1, 10 * Cell, 5 * Cell},
+     {0, 1, 12 * Cell, 6 * Cell}},
     {"held down: the button bit",
-     0, [] { ScriptMousePress(1, 1); ScriptMouseDrag(2, 2); },
-     {}, {MouseLeftDown, 0, 2 * Cell, 2 * Cell}, {MouseLeftDown, 1, Cell, Cell}, {MouseLeftDown, 0, 0, 0}},
+     0,
+     [] {
+         ScriptMousePress(1, 1);
+         ScriptMouseDrag(2, 2);
+     },
+     {},
+     {MouseLeftDown, 0, 2 * Cell, 2 * Cell},
+     {MouseLeftDown, 1, Cell, Cell},
+     {MouseLeftDown, 0, 0, 0}},
     {"a press wakes the wait, with the modifiers of the press",
-     MouseEventLeftPressed, [] { ScriptMousePress(3, 4, MouseLeftButton, FlagLeftShift); },
-     {{MouseKeyWord, FlagLeftShift}}, {MouseLeftDown, 0, 3 * Cell, 4 * Cell}, {MouseLeftDown, 1, 3 * Cell, 4 * Cell},
+     MouseEventLeftPressed,
+     [] { ScriptMousePress(3, 4, MouseLeftButton, FlagLeftShift); },
+     {{MouseKeyWord, FlagLeftShift}},
+     {MouseLeftDown, 0, 3 * Cell, 4 * Cell},
+     {MouseLeftDown, 1, 3 * Cell, 4 * Cell},
      {MouseLeftDown, 0, 0, 0}},
     {"a press and each drag step wake the wait",
-     MouseEventMoved | MouseEventLeftPressed, [] { ScriptMousePress(1, 1); ScriptMouseDrag(2, 1); },
-     {{MouseKeyWord, 0}, {MouseKeyWord, 0}}, {MouseLeftDown, 0, 2 * Cell, Cell}, {MouseLeftDown, 1, Cell, Cell},
+     MouseEventMoved | MouseEventLeftPressed,
+     [] {
+         ScriptMousePress(1, 1);
+         ScriptMouseDrag(2, 1);
+     },
+     {{MouseKeyWord, 0}, {MouseKeyWord, 0}},
+     {MouseLeftDown, 0, 2 * Cell, Cell},
+     {MouseLeftDown, 1, Cell, Cell},
      {MouseLeftDown, 0, 0, 0}},
     {"events outside the mask wake nothing",
-     MouseEventWheel, [] { ScriptMousePress(1, 1); ScriptMouseRelease(1, 1); },
-     {}, {0, 0, Cell, Cell}, {0, 1, Cell, Cell}, {0, 1, Cell, Cell}},
+     MouseEventWheel,
+     [] {
+         ScriptMousePress(1, 1);
+         ScriptMouseRelease(1, 1);
+     },
+     {},
+     {0, 0, Cell, Cell},
+     {0, 1, Cell, Cell},
+     {0, 1, Cell, Cell}},
     {"a wheel turn of three notches at once: one word while one waits unread, the count in BH",
-     MouseEventWheel, [] { ScriptMouseWheel(5, 5, 3); },
-     {{MouseKeyWord, 0}}, {0, 3, 5 * Cell, 5 * Cell}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+     MouseEventWheel,
+     [] { ScriptMouseWheel(5, 5, 3); },
+     {{MouseKeyWord, 0}},
+     {0, 3, 5 * Cell, 5 * Cell},
+     {0, 0, 0, 0},
+     {0, 0, 0, 0}},
     {"wheel up counts below zero",
-     0, [] { ScriptMouseWheel(5, 5, -2); },
-     {}, {0, -2, 5 * Cell, 5 * Cell}, {0, 0, 0, 0}, {0, 0, 0, 0}},
+     0,
+     [] { ScriptMouseWheel(5, 5, -2); },
+     {},
+     {0, -2, 5 * Cell, 5 * Cell},
+     {0, 0, 0, 0},
+     {0, 0, 0, 0}},
     {"the right button has its own bit and counts",
-     MouseEventRightPressed, [] { ScriptMousePress(7, 2, MouseRightButton); },
-     {{MouseKeyWord, 0}}, {MouseRightDown, 0, 7 * Cell, 2 * Cell}, {MouseRightDown, 0, 0, 0},
+     MouseEventRightPressed,
+     [] { ScriptMousePress(7, 2, MouseRightButton); },
+     {{MouseKeyWord, 0}},
+     {MouseRightDown, 0, 7 * Cell, 2 * Cell},
+     {MouseRightDown, 0, 0, 0},
      {MouseRightDown, 0, 0, 0}},
     {"cells past the screen are its last cell",
-     0, [] { ScriptMousePress(500, 300); ScriptMouseRelease(500, 300); },
-     {}, {0, 0, 79 * Cell, 24 * Cell}, {0, 1, 79 * Cell, 24 * Cell}, {0, 1, 79 * Cell, 24 * Cell}},
+     0,
+     [] {
+         ScriptMousePress(500, 300);
+         ScriptMouseRelease(500, 300);
+     },
+     {},
+     {0, 0, 79 * Cell, 24 * Cell},
+     {0, 1, 79 * Cell, 24 * Cell},
+     {0, 1, 79 * Cell, 24 * Cell}},
 };
 
 bool operator==(const MousePosition& a, const MousePosition& b)

@@ -50,6 +50,8 @@ void ScriptMouseWheel(int column, int row, int steps, std::uint8_t modifiers = 0
 // Whether the terminal would report the mouse now (the program has the
 // driver enabled).
 bool ScriptMouseReporting();
+// The texts sent to the desktop clipboard since the start, oldest first (UTF-8).
+const std::vector<std::string>& ScriptDesktopClipboardTexts();
 // Keys of the script not yet in the keyboard buffer.
 std::size_t ScriptKeysLeft();
 // Sets the keyboard flag byte directly, as if modifiers were pressed or released.

@@ -34,6 +34,7 @@ std::array<std::deque<PlannedFailure>, static_cast<int>(DosCall::Count)> failure
 int videoWrites = 0;
 int keyWaits = 0;
 bool mouseReporting = true;
+std::vector<std::string> desktopClipboardTexts;
 
 void ScriptMouse(MouseAction action, int column, int row, std::uint8_t button, std::uint8_t modifiers,
                  bool withPrevious = false)
@@ -79,6 +80,7 @@ void ScriptStart(int columns, int rows)
     while (!TakePastedText().empty()) {}
     MouseDriverStart();
     mouseReporting = true;
+    desktopClipboardTexts.clear();
 }
 
 void ScriptSetArguments(const std::vector<std::string>& words) { DosSetParameters(words); }
@@ -186,6 +188,10 @@ void HostPollKeys() { MoveTypedAheadIntoBuffer(); }
 void HostShowVideo() { ++videoWrites; }
 
 void HostSetMouseReporting(bool on) { mouseReporting = on; }
+
+void HostSendToDesktopClipboard(std::string_view utf8) { desktopClipboardTexts.emplace_back(utf8); }
+
+const std::vector<std::string>& ScriptDesktopClipboardTexts() { return desktopClipboardTexts; }
 
 // A script is never ended from outside.
 bool HostTerminationRequested() { return false; }

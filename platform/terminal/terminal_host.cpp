@@ -8,6 +8,7 @@
 // screen, with the shell's text and cursor; any other write shows the alternate
 // screen and draws video memory there.
 #include "platform/bios.h"
+#include "platform/desktop_clipboard.h"
 #include "platform/host.h"
 #include "platform/paste.h"
 #include "platform/terminal/terminal_face.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <deque>
 #include <fcntl.h>
 #include <poll.h>
@@ -262,5 +264,12 @@ void HostShowVideo()
 }
 
 void HostSetMouseReporting(bool on) { SetTerminalMouseReporting(on); }
+
+void HostSendToDesktopClipboard(std::string_view utf8)
+{
+    Start();
+    if (SessionEnding()) return;
+    WriteTerminal(ClipboardSequence(utf8, std::getenv("TMUX") != nullptr));
+}
 
 std::uint16_t HostInjectedDosFailure(DosCall) { return 0; }

@@ -18,7 +18,8 @@ struct Probe {
     explicit Probe(std::string options = "")
     {
         EXPECT_TRUE(terminal.Start(
-            {"/bin/sh", "-c", "printf 'SHELL\\r\\n'; " TERMINAL_PROBE " " + options + "; echo \"EXIT $?\"; exec sleep 20"}));
+            {"/bin/sh", "-c",
+             "printf 'SHELL\\r\\n'; " TERMINAL_PROBE " " + options + "; echo \"EXIT $?\"; exec sleep 20"}));
         EXPECT_TRUE(terminal.WaitForText("READY")) << terminal.ScreenText();
     }
 
@@ -57,11 +58,8 @@ TEST(MouseModes, OnWithTheProgramsScreenOffOnEveryWayOut)
         const char* exit;
     };
     const Way ways[] = {
-        {"normal exit", 0, "EXIT 0"},
-        {"SIGTERM", SIGTERM, "EXIT 143"},
-        {"SIGINT", SIGINT, "EXIT 130"},
-        {"crash", SIGSEGV, "EXIT 139"},
-        {"abort", SIGABRT, "EXIT 134"},
+        {"normal exit", 0, "EXIT 0"},   {"SIGTERM", SIGTERM, "EXIT 143"}, {"SIGINT", SIGINT, "EXIT 130"},
+        {"crash", SIGSEGV, "EXIT 139"}, {"abort", SIGABRT, "EXIT 134"},
     };
     for (const Way& way : ways) {
         Probe probe;
