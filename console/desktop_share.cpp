@@ -8,5 +8,6 @@ static_assert(DesktopShareMostBytes == DesktopClipboardMostBytes);
 
 bool ShareWithDesktop(const std::uint8_t* text)
 {
-    return SendToDesktopClipboard(std::string_view(reinterpret_cast<const char*>(text), std::strlen(reinterpret_cast<const char*>(text))));
+    return SendToDesktopClipboard(
+        std::string_view(reinterpret_cast<const char*>(text), std::strlen(reinterpret_cast<const char*>(text))));
 }

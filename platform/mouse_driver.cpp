@@ -74,6 +74,18 @@ void Apply(const MouseReport& report)
     }
 }
 
+// Functions 05h and 06h: the count (then cleared) and place of one button's
+// presses or releases.
+MouseButtonEvents TakeButtonEvents(std::uint8_t button, std::uint16_t ButtonRecord::*count,
+                                   std::uint16_t ButtonRecord::*x, std::uint16_t ButtonRecord::*y)
+{
+    if (button >= Buttons) return {driver.held, 0, driver.x, driver.y};
+    ButtonRecord& record = driver.button[button];
+    MouseButtonEvents events{driver.held, record.*count, record.*x, record.*y};
+    record.*count = 0;
+    return events;
+}
+
 } // namespace
 
 bool MouseDriverReport(const MouseReport& report, std::uint8_t modifiers)
@@ -110,20 +122,12 @@ MousePosition MouseReadPosition()
 
 MouseButtonEvents MouseReadPresses(std::uint8_t button)
 {
-    if (button >= Buttons) return {driver.held, 0, driver.x, driver.y};
-    ButtonRecord& record = driver.button[button];
-    MouseButtonEvents events{driver.held, record.presses, record.pressX, record.pressY};
-    record.presses = 0;
-    return events;
+    return TakeButtonEvents(button, &ButtonRecord::presses, &ButtonRecord::pressX, &ButtonRecord::pressY);
 }
 
 MouseButtonEvents MouseReadReleases(std::uint8_t button)
 {
-    if (button >= Buttons) return {driver.held, 0, driver.x, driver.y};
-    ButtonRecord& record = driver.button[button];
-    MouseButtonEvents events{driver.held, record.releases, record.releaseX, record.releaseY};
-    record.releases = 0;
-    return events;
+    return TakeButtonEvents(button, &ButtonRecord::releases, &ButtonRecord::releaseX, &ButtonRecord::releaseY);
 }
 
 void MouseSetEventMask(std::uint16_t mask) { driver.eventMask = mask; }

@@ -16,10 +16,8 @@ TEST(DesktopShare, CopiesAndCutsReachTheDesktop)
         std::vector<std::string> sent;
     };
     const Case cases[] = {
-        {"copy", CmdCopy, true, {"\xe2\x94\x82x\nsec"}},
-        {"cut", CmdCut, true, {"\xe2\x94\x82x\nsec"}},
-        {"cut line", CmdCutLine, false, {"a\xe2\x94\x82x\n"}},
-        {"copy without a selection", CmdCopy, false, {}},
+        {"copy", CmdCopy, true, {"\xe2\x94\x82x\nsec"}},       {"cut", CmdCut, true, {"\xe2\x94\x82x\nsec"}},
+        {"cut line", CmdCutLine, false, {"a\xe2\x94\x82x\n"}}, {"copy without a selection", CmdCopy, false, {}},
         {"cut without a selection", CmdCut, false, {}},
     };
     for (const Case& c : cases) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 
 namespace {
 
@@ -39,14 +38,6 @@ struct Probe {
         return lastOn;
     }
 };
-
-bool Stopped(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    return line.find(") T ") != std::string::npos;
-}
 
 } // namespace
 
@@ -90,7 +81,7 @@ TEST(MouseModes, OffWhileStopped)
     Probe probe("--job");
     pid_t pid = probe.Pid();
     kill(pid, SIGTSTP);
-    ASSERT_TRUE(probe.terminal.WaitUntil([&] { return Stopped(pid) && !probe.terminal.AlternateScreen(); }));
+    ASSERT_TRUE(probe.terminal.WaitUntil([&] { return ProcessStopped(pid) && !probe.terminal.AlternateScreen(); }));
     EXPECT_FALSE(probe.Reporting());
     kill(pid, SIGCONT);
     ASSERT_TRUE(probe.terminal.WaitUntil([&] { return probe.terminal.AlternateScreen(); }));

@@ -322,3 +322,11 @@ int PtyTerminal::WaitForExit(int timeoutMilliseconds)
     if (!WaitUntil([&] { return exited; }, timeoutMilliseconds)) return -1;
     return exitStatus;
 }
+
+bool ProcessStopped(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    return line.find(") T ") != std::string::npos;
+}

@@ -111,3 +111,6 @@ private:
     std::string captured; // terminal output kept from the program while capturing
     std::string output;
 };
+
+// Whether the process is stopped (by SIGTSTP, SIGSTOP ...).
+bool ProcessStopped(pid_t pid);
