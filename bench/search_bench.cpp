@@ -1,5 +1,6 @@
 // A search for a text that does not occur, through about 100 MB of text in
 // 2,000,000 lines: the whole list is read, folded and scanned once per run.
+#include "shell/the_editor.h"
 #include "tests/clipboard_fixture.h"
 
 #include "editing/search.h"

@@ -1,6 +1,7 @@
 // Undo and redo of large steps, as the main loop runs them (the command, its
 // recording, then Ctrl+Z and Ctrl+R), and what the history costs in memory.
 // Each undo and each redo is timed on its own.
+#include "shell/the_editor.h"
 #include "tests/clipboard_fixture.h"
 
 #include "editing/undo.h"
@@ -40,7 +41,7 @@ void OpenLines(int count, std::uint64_t heapLimit = 0)
         RegisterKeyBindings();
         InitEditor(editor);
     }
-    InstallUndoReclaimer();
+    InstallUndoReclaimer(editor);
     editing_test::OpenWindow(editing_test::NumberedLines(count, 40));
 }
 

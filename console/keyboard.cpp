@@ -3,8 +3,6 @@
 #include "platform/bios.h"
 #include "platform/paste.h"
 
-static_assert(ScreenSizeKey == ScreenSizeKeyWord, "the word the faces store on a change of the screen size");
-
 std::uint16_t ReadKey() { return BiosReadKey(); }
 
 bool KeyPressed() { return BiosKeyWaiting(); }
@@ -27,6 +25,6 @@ std::uint16_t WaitForAnyKey()
     FlushKeys();
     std::uint16_t key;
     do key = ReadKey();
-    while (key == ScreenSizeKey);
+    while (key == ScreenSizeKeyWord);
     return key;
 }

@@ -2,6 +2,8 @@
 // A key word has the scan code in its high byte and the character in its low byte.
 #pragma once
 
+#include "platform/key_words.h"
+
 #include <cstdint>
 
 std::uint16_t ReadKey();  // waits for a key and takes it out of the buffer
@@ -13,9 +15,4 @@ void FlushKeys();         // drops every key already waiting
 // Drops the keys already waiting and waits for one key, passing over the word
 // a change of the screen size stores: for the waits that any key ends.
 std::uint16_t WaitForAnyKey();
-// The word ReadKey gives after the screen has changed size: no keyboard gives
-// scan code FEh.
-inline constexpr std::uint16_t ScreenSizeKey = 0xFE00;
-
-constexpr std::uint8_t ScanCodeOf(std::uint16_t keyWord) { return static_cast<std::uint8_t>(keyWord >> 8); }
-constexpr std::uint8_t CharacterOf(std::uint16_t keyWord) { return static_cast<std::uint8_t>(keyWord); }
+// ReadKey gives ScreenSizeKeyWord after the screen has changed size.

@@ -27,8 +27,8 @@ std::uint16_t ReadDialogKey()
 {
     if (ShadowFitsScreen()) {
         std::uint16_t keyWord = ReadKey();
-        if (keyWord != ScreenSizeKey) return keyWord;
+        if (keyWord != ScreenSizeKeyWord) return keyWord;
     }
     RepaintUnderDialog();
-    return ScreenSizeKey;
+    return ScreenSizeKeyWord;
 }

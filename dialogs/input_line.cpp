@@ -62,7 +62,7 @@ std::uint16_t ResumeInputLine(int x, int y, std::uint8_t colour, String255& text
                 if (static_cast<unsigned char>(c) >= 32 && text.Length() < maxLength) text.Append(c);
         } else if (CharacterOf(keyWord) >= 32) {
             if (text.Length() < maxLength) text.Append(static_cast<char>(CharacterOf(keyWord)));
-        } else if (EndsInput(keyWord) || keyWord == ScreenSizeKey) {
+        } else if (EndsInput(keyWord) || keyWord == ScreenSizeKeyWord) {
             SetCursorShape(savedStart, savedEnd);
             return keyWord;
         }

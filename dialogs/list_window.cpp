@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr std::uint8_t ScanUp = 0x48;
-constexpr std::uint8_t ScanDown = 0x50;
-constexpr std::uint8_t ScanHome = 0x47;
-constexpr std::uint8_t ScanEnd = 0x4F;
-constexpr std::uint8_t ScanPageUp = 0x49;
-constexpr std::uint8_t ScanPageDown = 0x51;
+constexpr std::uint8_t ScanUp = ScanCodeOf(KeyUp);
+constexpr std::uint8_t ScanDown = ScanCodeOf(KeyDown);
+constexpr std::uint8_t ScanHome = ScanCodeOf(KeyHome);
+constexpr std::uint8_t ScanEnd = ScanCodeOf(KeyEnd);
+constexpr std::uint8_t ScanPageUp = ScanCodeOf(KeyPageUp);
+constexpr std::uint8_t ScanPageDown = ScanCodeOf(KeyPageDown);
 
 constexpr std::uint8_t LineFeed = 10;
 constexpr std::uint8_t CarriageReturn = 13;
@@ -102,7 +102,7 @@ std::uint16_t ListWindow(int x, int y, int width, int height, std::uint8_t colou
         FlushScreen();
         FlushKeys();
         keyWord = ReadDialogKey();
-        if (keyWord == ScreenSizeKey) {
+        if (keyWord == ScreenSizeKeyWord) {
             // The picture saved under the list has the old size; the caller
             // shows the list again over the one drawn anew.
             DropShadow();

@@ -7,7 +7,7 @@
 // items: NUL-terminated rows separated by LF (CR left out when drawn); selected:
 // the highlighted row, 0-based, in and out. The frame is cut to the screen and
 // left out, with its rows, when not even three cells by three fit. After a
-// change of the screen size ScreenSizeKey is returned with the screen drawn
+// change of the screen size ScreenSizeKeyWord is returned with the screen drawn
 // anew under the list (dialogs/dialog_wait.h), and the caller shows it again.
 std::uint16_t ListWindow(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour,
                          const std::uint8_t* items, std::int16_t& selected);

@@ -13,11 +13,11 @@ constexpr std::uint8_t TopRightCorner = 191;
 constexpr std::uint8_t BottomLeftCorner = 192;
 constexpr std::uint8_t BottomRightCorner = 217;
 
-constexpr std::uint8_t ScanY = 0x15;
-constexpr std::uint8_t ScanEnter = 0x1C;
-constexpr std::uint8_t ScanN = 0x31;
-constexpr std::uint8_t ScanEsc = 0x01;
-constexpr std::uint8_t ScanC = 0x2E;
+constexpr std::uint8_t ScanY = ScanCodeOf(KeyLetterY);
+constexpr std::uint8_t ScanEnter = ScanCodeOf(KeyEnter);
+constexpr std::uint8_t ScanN = ScanCodeOf(KeyLetterN);
+constexpr std::uint8_t ScanEsc = ScanCodeOf(KeyEsc);
+constexpr std::uint8_t ScanC = ScanCodeOf(KeyLetterC);
 
 // Waits for keys until answerOf gives an answer for a scan code. Keys already
 // waiting are dropped before each wait, so type-ahead never answers. A change
@@ -29,7 +29,7 @@ PromptAnswer WaitForAnswer(AnswerOf answerOf)
     for (;;) {
         FlushKeys();
         std::uint16_t keyWord = ReadDialogKey();
-        if (keyWord == ScreenSizeKey) {
+        if (keyWord == ScreenSizeKeyWord) {
             FlushScreen();
             continue;
         }

@@ -27,6 +27,6 @@ void ShowNotice(const StatusRowText& text)
 {
     ShowOnStatusRow(text);
     FlushKeys();
-    while (ReadDialogKey() == ScreenSizeKey) FlushScreen();
+    while (ReadDialogKey() == ScreenSizeKeyWord) FlushScreen();
     ForgetStatusRowText();
 }

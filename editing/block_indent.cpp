@@ -44,7 +44,7 @@ RedrawLevel RewriteSelectedLines(Editor& editor, LineRewrite rewrite)
         if (rewrite(text, w.config->tabSize)) w.modified = true;
         line = StoreLineText(w, line, text);
     }
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
     return FullScreen;
 }
 

@@ -97,7 +97,7 @@ void CutCopiedPart(Editor& editor, const SelectionEnds& ends, std::int32_t stopp
     w.anchorColumn = ends.startColumn;
     w.currentLine = LineFindNumber(w.firstLine, stoppedAt);
     w.cursorColumn = 1;
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
     DeleteSelection(editor);
     w.lineCount = LineRenumber(w.firstLine);
 
@@ -134,19 +134,18 @@ void ReportPartialCut(Editor& editor, const SelectionEnds& ends, std::int32_t st
 // column, the last those from it on.
 std::int32_t LinesCutByInsertion(std::size_t lineLength, std::int16_t column, const std::uint8_t* text)
 {
-    constexpr std::size_t LineLimit = 255;
     const std::size_t before = std::min<std::size_t>(static_cast<std::size_t>(std::max<int>(column, 1) - 1), lineLength);
     std::int32_t cut = 0;
     std::size_t length = before; // of the line being built
     for (const std::uint8_t* p = text; *p; ++p) {
         if (*p == '\n') {
-            if (length > LineLimit) ++cut;
+            if (length > MaxLineLength) ++cut;
             length = 0;
         } else if (*p != '\r') {
             ++length;
         }
     }
-    if (length + (lineLength - before) > LineLimit) ++cut;
+    if (length + (lineLength - before) > MaxLineLength) ++cut;
     return cut;
 }
 
@@ -165,7 +164,7 @@ static_assert(ClipboardTextLimit <= DesktopShareMostBytes);
 std::int32_t InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
 {
     EditWindow& w = *editor.currentWindow;
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     if (w.selecting) {
         DeleteSelection(editor);
         w.lineCount = LineRenumber(w.firstLine);
@@ -178,7 +177,7 @@ std::int32_t InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
     w.firstLine = LineIsFirst(w.currentLine) ? w.currentLine : LineFirst(w.currentLine);
     w.lineCount = LineRenumber(w.firstLine);
     w.modified = true;
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
     if (std::uint16_t error = LineStoreTakeError()) {
         ShowErrorBox(editor, static_cast<std::int16_t>(error));
         linesCut = 0; // the text stayed as it was
@@ -215,11 +214,11 @@ RedrawLevel CmdCutLine(Editor& editor, KeyEvent& event)
 {
     EditWindow& w = *editor.currentWindow;
     if (w.selecting || LineIsLast(w.currentLine)) return NoRedraw;
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     const std::int32_t cutLine = LineNumberOf(w.currentLine);
     const std::int16_t savedColumn = w.cursorColumn;
-    MoveHome(editor);
-    MoveDown(editor); // advances cursorRow unless the cursor is on the bottom row
+    MoveHome(*editor.currentWindow);
+    MoveDown(*editor.currentWindow); // advances cursorRow unless the cursor is on the bottom row
     w.selecting = true;
     w.anchorColumn = 1;
     w.anchorLine = cutLine;

@@ -1,9 +1,10 @@
 #include "editing/clipboard_files.h"
 
+#include "dialogs/status_question.h"
 #include "editing/clipboard.h"
 #include "editing/edit_buffer.h"
-#include "dialogs/status_question.h"
 #include "platform/dos.h"
+#include "platform/dos_error_codes.h"
 #include "text/error_box.h"
 #include "text/long_names.h"
 #include "text/string_utils.h"
@@ -14,9 +15,7 @@
 
 namespace {
 
-constexpr std::uint16_t DiskReadError = 100;
 constexpr int FileNameFieldWidth = 32;
-constexpr int FileNameMaxLength = 255;
 
 // Reads until count bytes are in or the file ends.
 std::uint16_t ReadFully(std::uint16_t handle, std::uint8_t* buffer, std::uint16_t count, std::uint16_t& total)
@@ -37,9 +36,9 @@ std::uint16_t ReadFully(std::uint16_t handle, std::uint8_t* buffer, std::uint16_
 RedrawLevel ClipboardFileCommand(Editor& editor, std::string_view prompt,
                                  std::uint16_t (*transfer)(Editor&, std::string_view))
 {
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     String255 name;
-    if (AskOnStatusRow(editor, prompt, name, FileNameFieldWidth, FileNameMaxLength)) {
+    if (AskOnStatusRow(editor, prompt, name, FileNameFieldWidth, MaxNameLength)) {
         if (std::uint16_t error = transfer(editor, name)) ShowErrorBox(editor, static_cast<std::int16_t>(error));
     }
     return CurrentLine;

@@ -10,98 +10,89 @@
 
 namespace {
 
-EditWindow& Window(Editor& editor) { return *editor.currentWindow; }
-
 // The cursor stands on a character or just past the end; the class of that
 // position decides where a word step stops.
 bool SeparatorAtCursor(const EditWindow& w) { return IsWordSeparator(w.lineBuffer.At(w.cursorColumn)); }
 
 } // namespace
 
-RedrawLevel MoveHome(Editor& editor)
+RedrawLevel MoveHome(EditWindow& w)
 {
-    EditWindow& w = Window(editor);
     w.cursorColumn = 1;
     if (w.scrollColumn == 0) return CurrentLine;
     w.scrollColumn = 0;
     return FullScreen;
 }
 
-RedrawLevel MoveEnd(Editor& editor)
+RedrawLevel MoveEnd(EditWindow& w)
 {
-    EditWindow& w = Window(editor);
     w.cursorColumn = static_cast<std::int16_t>(w.lineBuffer.Length() + 1);
     return CurrentLine;
 }
 
 // The column is kept; the view normalisation clamps it to the shorter line.
-RedrawLevel MoveUp(Editor& editor)
+RedrawLevel MoveUp(EditWindow& w)
 {
-    EditWindow& w = Window(editor);
     if (LineIsFirst(w.currentLine)) return NoRedraw;
-    if (!CommitBeforeLeaving(editor)) return NoRedraw;
+    if (!CommitBeforeLeaving(w)) return NoRedraw;
     w.currentLine = LinePrev(w.currentLine);
     if (w.cursorRow > 0)
         --w.cursorRow;
     else
         w.topLine = w.currentLine; // on the top row the view scrolls by one line
-    LoadLineBuffer(editor);
+    LoadLineBuffer(w);
     return FullScreen;
 }
 
 // There is no goal column: a column cut back on a short line stays cut back.
-RedrawLevel MoveDown(Editor& editor)
+RedrawLevel MoveDown(EditWindow& w)
 {
-    EditWindow& w = Window(editor);
     if (LineIsLast(w.currentLine)) return NoRedraw;
-    if (!CommitBeforeLeaving(editor)) return NoRedraw;
+    if (!CommitBeforeLeaving(w)) return NoRedraw;
     if (w.cursorRow == BottomRow(w))
         w.topLine = LineNext(w.topLine);
     else
         ++w.cursorRow;
     w.currentLine = LineNext(w.currentLine);
-    LoadLineBuffer(editor);
-    if (w.lineBuffer.Length() + 1 < w.cursorColumn) MoveEnd(editor);
+    LoadLineBuffer(w);
+    if (w.lineBuffer.Length() + 1 < w.cursorColumn) MoveEnd(w);
     return FullScreen;
 }
 
-RedrawLevel MoveLeft(Editor& editor)
+RedrawLevel MoveLeft(EditWindow& w)
 {
-    EditWindow& w = Window(editor);
     if (w.cursorColumn != 1) {
         --w.cursorColumn;
         return CurrentLine;
     }
     if (LineIsFirst(w.currentLine)) return NoRedraw;
-    RedrawLevel up = MoveUp(editor);
+    RedrawLevel up = MoveUp(w);
     if (up == NoRedraw) return NoRedraw; // the line could not be stored
-    return std::max(up, MoveEnd(editor));
+    return std::max(up, MoveEnd(w));
 }
 
-RedrawLevel MoveRight(Editor& editor)
+RedrawLevel MoveRight(EditWindow& w)
 {
-    EditWindow& w = Window(editor);
     if (w.lineBuffer.Length() >= w.cursorColumn) {
         ++w.cursorColumn;
         return CurrentLine;
     }
     if (LineIsLast(w.currentLine)) return NoRedraw;
-    if (!CommitBeforeLeaving(editor)) return NoRedraw;
+    if (!CommitBeforeLeaving(w)) return NoRedraw;
     w.cursorColumn = 1;
     w.scrollColumn = 0;
-    return MoveDown(editor);
+    return MoveDown(w);
 }
 
 // Stops on the last character of the run before the one the cursor is in, or
 // at column 1; at column 1 it goes to the end of the line above.
-RedrawLevel MoveWordLeft(Editor& editor)
+RedrawLevel MoveWordLeft(EditWindow& w)
 {
-    EditWindow& w = Window(editor);
     if (w.cursorColumn == 1) {
         if (LineIsFirst(w.currentLine)) return NoRedraw;
-        if (!CommitBeforeLeaving(editor)) return NoRedraw;
+        if (!CommitBeforeLeaving(w)) return NoRedraw;
         w.currentLine = LinePrev(w.currentLine);
-        LoadLineBuffer(editor);
+        LoadLineBuffer(w);
         w.cursorColumn = static_cast<std::int16_t>(w.lineBuffer.Length() + 1);
         if (w.cursorRow > 0) --w.cursorRow; // on the top row the view scrolls instead
         return FullScreen;
@@ -115,15 +106,14 @@ RedrawLevel MoveWordLeft(Editor& editor)
 // Stops on the first character of the next run, or just past the end of the
 // line; from there it goes to column 1 of the next line. Not the mirror image
 // of MoveWordLeft.
-RedrawLevel MoveWordRight(Editor& editor)
+RedrawLevel MoveWordRight(EditWindow& w)
 {
-    EditWindow& w = Window(editor);
     int end = w.lineBuffer.Length() + 1;
     if (w.cursorColumn >= end) {
         if (LineIsLast(w.currentLine)) return NoRedraw;
-        if (!CommitBeforeLeaving(editor)) return NoRedraw;
+        if (!CommitBeforeLeaving(w)) return NoRedraw;
         w.currentLine = LineNext(w.currentLine);
-        LoadLineBuffer(editor);
+        LoadLineBuffer(w);
         w.cursorColumn = 1;
         if (w.cursorRow != BottomRow(w)) ++w.cursorRow; // on the bottom row the view scrolls instead
         return FullScreen;
@@ -134,10 +124,9 @@ RedrawLevel MoveWordRight(Editor& editor)
 }
 
 // First to the top left of the view, then by whole pages.
-RedrawLevel MovePageUp(Editor& editor)
+RedrawLevel MovePageUp(EditWindow& w)
 {
-    EditWindow& w = Window(editor);
-    if (!CommitBeforeLeaving(editor)) return NoRedraw;
+    if (!CommitBeforeLeaving(w)) return NoRedraw;
     if (w.scrollColumn != 0 || w.cursorRow != 0 || w.cursorColumn != 1) {
         while (w.cursorRow != 0 && !LineIsFirst(w.currentLine)) {
             w.currentLine = LinePrev(w.currentLine);
@@ -150,16 +139,15 @@ RedrawLevel MovePageUp(Editor& editor)
         w.cursorRow = 0;
         w.currentLine = w.topLine;
     }
-    LoadLineBuffer(editor);
+    LoadLineBuffer(w);
     return FullScreen;
 }
 
 // First to the bottom left of the view (or the last line), then by whole pages
 // with the cursor staying on the bottom row.
-RedrawLevel MovePageDown(Editor& editor)
+RedrawLevel MovePageDown(EditWindow& w)
 {
-    EditWindow& w = Window(editor);
-    if (!CommitBeforeLeaving(editor)) return NoRedraw;
+    if (!CommitBeforeLeaving(w)) return NoRedraw;
     if (w.scrollColumn != 0 || w.cursorRow != BottomRow(w) || w.cursorColumn != 1) {
         while (w.cursorRow != BottomRow(w) && !LineIsLast(w.currentLine)) {
             w.currentLine = LineNext(w.currentLine);
@@ -173,6 +161,6 @@ RedrawLevel MovePageDown(Editor& editor)
             w.currentLine = LineNext(w.currentLine);
         }
     }
-    LoadLineBuffer(editor);
+    LoadLineBuffer(w);
     return FullScreen;
 }

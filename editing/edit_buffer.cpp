@@ -22,9 +22,8 @@ LineHandle StoreLineText(EditWindow& window, LineHandle line, std::string_view t
 // numbers, so the numbering walks from there, not from the first line.
 void RenumberLines(EditWindow& window) { window.lineCount = LineRenumberAfterEdit(window.currentLine); }
 
-void CommitLineBuffer(Editor& editor)
+void CommitLineBuffer(EditWindow& w)
 {
-    EditWindow& w = *editor.currentWindow;
     if (!w.bufferDirty) return;
     StoreLineText(w, w.currentLine, w.lineBuffer);
     // A store that ran out of memory keeps the old text; the buffer then stays
@@ -34,15 +33,14 @@ void CommitLineBuffer(Editor& editor)
     w.bufferDirty = false;
 }
 
-bool CommitBeforeLeaving(Editor& editor)
+bool CommitBeforeLeaving(EditWindow& w)
 {
-    CommitLineBuffer(editor);
-    return !editor.currentWindow->bufferDirty;
+    CommitLineBuffer(w);
+    return !w.bufferDirty;
 }
 
-void LoadLineBuffer(Editor& editor)
+void LoadLineBuffer(EditWindow& w)
 {
-    EditWindow& w = *editor.currentWindow;
     w.lineBuffer = LineGetText(w.currentLine);
     if (w.lineBuffer.Length() < w.scrollColumn) w.scrollColumn = 0;
 }

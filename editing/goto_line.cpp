@@ -24,10 +24,10 @@ RedrawLevel CmdGotoLine(Editor& editor, KeyEvent&)
     const std::int32_t number = ParseLongOr(answer, -1);
     if (number < 1 || number > w.lineCount) return CurrentLine;
     // Commit first: the commit may replace the record that the walk would find.
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     const LineHandle line = LineFindNumber(w.firstLine, number);
     if (line == 0) return CurrentLine;
     w.currentLine = line;
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
     return FullScreen;
 }

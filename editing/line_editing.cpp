@@ -22,7 +22,7 @@ std::string_view IndentOf(const String255& line)
 
 RedrawLevel DeleteSelectedText(Editor& editor)
 {
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     DeleteSelection(editor);
     RenumberLines(*editor.currentWindow);
     return FullScreen;
@@ -36,20 +36,20 @@ RedrawLevel DeleteSelectedText(Editor& editor)
 RedrawLevel CmdEnter(Editor& editor, KeyEvent&)
 {
     EditWindow& w = *editor.currentWindow;
-    if (!CommitBeforeLeaving(editor)) return NoRedraw;
+    if (!CommitBeforeLeaving(*editor.currentWindow)) return NoRedraw;
     String255 indent = IndentOf(w.lineBuffer);
     LineHandle following = LineNext(w.currentLine);
     ReplaceLine(w, w.currentLine, LineSplitAt(w.currentLine, w.cursorColumn));
     if (LineNext(w.currentLine) == following) {
         // No memory for the new line: the list is as it was and the cursor
         // stays; the store holds the error for the caller to show.
-        LoadLineBuffer(editor);
+        LoadLineBuffer(*editor.currentWindow);
         return StatusBar;
     }
     if (w.cursorRow != BottomRow(w)) ++w.cursorRow; // on the bottom row the view scrolls instead
     w.currentLine = LineNext(w.currentLine);
     RenumberLines(w);
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
     if (!indent.Empty()) {
         String255 text = indent;
         text.Append(StripLeading(w.lineBuffer));
@@ -76,7 +76,7 @@ RedrawLevel CmdBackspace(Editor& editor, KeyEvent&)
         return CurrentLine;
     }
     if (LineIsFirst(w.currentLine)) return NoRedraw;
-    if (!CommitBeforeLeaving(editor)) return NoRedraw;
+    if (!CommitBeforeLeaving(*editor.currentWindow)) return NoRedraw;
     LineHandle upper = LinePrev(w.currentLine);
     w.currentLine = upper;
     String255 upperText = LineGetText(upper);
@@ -88,7 +88,7 @@ RedrawLevel CmdBackspace(Editor& editor, KeyEvent&)
     RenumberLines(w);
     w.modified = true;
     w.cursorColumn = static_cast<std::int16_t>(upperText.Length() + 1);
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
     return FullScreen;
 }
 
@@ -104,10 +104,10 @@ RedrawLevel CmdDelete(Editor& editor, KeyEvent&)
         w.bufferDirty = true;
         return CurrentLine;
     }
-    if (!CommitBeforeLeaving(editor)) return NoRedraw;
+    if (!CommitBeforeLeaving(*editor.currentWindow)) return NoRedraw;
     ReplaceLine(w, w.currentLine, LineJoinNext(w.currentLine));
     RenumberLines(w);
     w.modified = true;
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
     return FullScreen;
 }

@@ -6,27 +6,27 @@
 #include "editing/window_lines.h"
 #include "text/line_store.h"
 
-RedrawLevel CmdUp(Editor& editor, KeyEvent&) { return MoveUp(editor); }
-RedrawLevel CmdDown(Editor& editor, KeyEvent&) { return MoveDown(editor); }
-RedrawLevel CmdLeft(Editor& editor, KeyEvent&) { return MoveLeft(editor); }
-RedrawLevel CmdRight(Editor& editor, KeyEvent&) { return MoveRight(editor); }
-RedrawLevel CmdPageUp(Editor& editor, KeyEvent&) { return MovePageUp(editor); }
-RedrawLevel CmdPageDown(Editor& editor, KeyEvent&) { return MovePageDown(editor); }
-RedrawLevel CmdHome(Editor& editor, KeyEvent&) { return MoveHome(editor); }
-RedrawLevel CmdEnd(Editor& editor, KeyEvent&) { return MoveEnd(editor); }
-RedrawLevel CmdWordLeft(Editor& editor, KeyEvent&) { return MoveWordLeft(editor); }
-RedrawLevel CmdWordRight(Editor& editor, KeyEvent&) { return MoveWordRight(editor); }
+RedrawLevel CmdUp(Editor& editor, KeyEvent&) { return MoveUp(*editor.currentWindow); }
+RedrawLevel CmdDown(Editor& editor, KeyEvent&) { return MoveDown(*editor.currentWindow); }
+RedrawLevel CmdLeft(Editor& editor, KeyEvent&) { return MoveLeft(*editor.currentWindow); }
+RedrawLevel CmdRight(Editor& editor, KeyEvent&) { return MoveRight(*editor.currentWindow); }
+RedrawLevel CmdPageUp(Editor& editor, KeyEvent&) { return MovePageUp(*editor.currentWindow); }
+RedrawLevel CmdPageDown(Editor& editor, KeyEvent&) { return MovePageDown(*editor.currentWindow); }
+RedrawLevel CmdHome(Editor& editor, KeyEvent&) { return MoveHome(*editor.currentWindow); }
+RedrawLevel CmdEnd(Editor& editor, KeyEvent&) { return MoveEnd(*editor.currentWindow); }
+RedrawLevel CmdWordLeft(Editor& editor, KeyEvent&) { return MoveWordLeft(*editor.currentWindow); }
+RedrawLevel CmdWordRight(Editor& editor, KeyEvent&) { return MoveWordRight(*editor.currentWindow); }
 
 RedrawLevel CmdFileStart(Editor& editor, KeyEvent&)
 {
     EditWindow& w = *editor.currentWindow;
-    if (!CommitBeforeLeaving(editor)) return NoRedraw;
+    if (!CommitBeforeLeaving(*editor.currentWindow)) return NoRedraw;
     w.topLine = w.firstLine;
     w.currentLine = w.firstLine;
     w.cursorRow = 0;
     w.scrollColumn = 0;
     w.cursorColumn = 1;
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
     return FullScreen;
 }
 
@@ -34,7 +34,7 @@ RedrawLevel CmdFileStart(Editor& editor, KeyEvent&)
 RedrawLevel CmdFileEnd(Editor& editor, KeyEvent&)
 {
     EditWindow& w = *editor.currentWindow;
-    if (!CommitBeforeLeaving(editor)) return NoRedraw;
+    if (!CommitBeforeLeaving(*editor.currentWindow)) return NoRedraw;
     while (!LineIsLast(w.currentLine)) w.currentLine = LineNext(w.currentLine);
     w.topLine = w.currentLine;
     w.cursorRow = 0;
@@ -44,6 +44,6 @@ RedrawLevel CmdFileEnd(Editor& editor, KeyEvent&)
     }
     w.scrollColumn = 0;
     w.cursorColumn = 1;
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
     return FullScreen;
 }

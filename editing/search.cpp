@@ -52,7 +52,7 @@ struct Match {
 Match FindForward(LineHandle line, int column, std::string_view pattern, bool exact)
 {
     if (pattern.empty()) return {};
-    char folded[255];
+    char folded[MaxLineLength];
     for (; line != 0; line = LineNext(line), column = 1) {
         std::string_view text = LineTextView(line);
         if (static_cast<int>(text.size()) - column + 1 < static_cast<int>(pattern.size())) continue;
@@ -78,7 +78,7 @@ void AskToReplace(Editor& editor, int matchLength)
 {
     EditWindow& w = *editor.currentWindow;
     NormaliseView(editor, FullScreen);
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
     UndoBeforeReplace(editor);
     w.selecting = true;
     w.anchorLine = LineNumberOf(w.currentLine);
@@ -142,7 +142,7 @@ RedrawLevel CmdFind(Editor& editor, KeyEvent& event)
 RedrawLevel CmdFindAgain(Editor& editor, KeyEvent&)
 {
     EditWindow& w = *editor.currentWindow;
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     editor.searchText = StripBlanks(editor.searchText);
     const bool exact = editor.searchCaseSensitive;
     const String64 pattern = exact ? editor.searchText : String64{UpperCased(editor.searchText)};
@@ -156,7 +156,7 @@ RedrawLevel CmdFindAgain(Editor& editor, KeyEvent&)
     w.cursorColumn = static_cast<std::int16_t>(match.column);
     const bool replacing = !editor.replaceText.Empty();
     if (!replacing) w.cursorColumn = static_cast<std::int16_t>(w.cursorColumn + pattern.Length());
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
     if (replacing) AskToReplace(editor, pattern.Length());
     return FullScreen;
 }

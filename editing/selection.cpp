@@ -76,7 +76,7 @@ void BeginSelection(Editor& editor)
 void SelectionBounds(Editor& editor, std::int16_t& startColumn, std::int32_t& startLine, std::int16_t& endColumn,
                      std::int32_t& endLine)
 {
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     const EditWindow& w = *editor.currentWindow;
     if (!w.selecting) return;
     startLine = w.anchorLine;
@@ -107,5 +107,5 @@ void DeleteSelection(Editor& editor)
     w.topLine = w.currentLine;
     w.modified = true;
     w.selecting = false;
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
 }

@@ -10,10 +10,10 @@ namespace {
 
 // A movement that changes nothing still has the cursor line redrawn, so that
 // a selection that has just begun is shown.
-RedrawLevel ExtendSelection(Editor& editor, RedrawLevel (*move)(Editor&))
+RedrawLevel ExtendSelection(Editor& editor, RedrawLevel (*move)(EditWindow&))
 {
     BeginSelection(editor);
-    return std::max(move(editor), CurrentLine);
+    return std::max(move(*editor.currentWindow), CurrentLine);
 }
 
 } // namespace
@@ -31,11 +31,11 @@ RedrawLevel CmdSelectEnd(Editor& editor, KeyEvent&) { return ExtendSelection(edi
 RedrawLevel CmdSelectWordLeft(Editor& editor, KeyEvent&)
 {
     BeginSelection(editor);
-    return MoveWordLeft(editor);
+    return MoveWordLeft(*editor.currentWindow);
 }
 
 RedrawLevel CmdSelectWordRight(Editor& editor, KeyEvent&)
 {
     BeginSelection(editor);
-    return MoveWordRight(editor);
+    return MoveWordRight(*editor.currentWindow);
 }

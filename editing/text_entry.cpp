@@ -6,20 +6,18 @@
 #include "editing/selection.h"
 #include "editing/window_lines.h"
 #include "shell/editor.h"
+#include "text/line_handle.h"
 
 namespace {
-
-constexpr int MaxLineLength = 255;
 
 // Puts c at the cursor by the typing rules; false when the line has no room
 // for it.
 bool PlaceCharacter(EditWindow& w, bool insertMode, char c)
 {
     int length = w.lineBuffer.Length();
-    if (w.cursorColumn == length + 1 && length < MaxLineLength)
-        w.lineBuffer.Append(c);
-    else if (insertMode && length < MaxLineLength)
-        w.lineBuffer.Insert(w.cursorColumn, std::string_view(&c, 1));
+    bool room = w.lineBuffer.View().size() < MaxLineLength;
+    if (w.cursorColumn == length + 1 && room) w.lineBuffer.Append(c);
+    else if (insertMode && room) w.lineBuffer.Insert(w.cursorColumn, std::string_view(&c, 1));
     else if (!insertMode && w.cursorColumn <= length)
         w.lineBuffer.chars[static_cast<std::size_t>(w.cursorColumn - 1)] = c;
     else

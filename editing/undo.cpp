@@ -283,7 +283,7 @@ void PlaceCursor(Editor& editor, const UndoCursor& c)
     w.selecting = c.selecting;
     w.anchorLine = c.anchorLine;
     w.anchorColumn = c.anchorColumn;
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
     w.bufferDirty = false;
 }
 
@@ -325,10 +325,15 @@ RedrawLevel ApplyStep(Editor& editor, const UndoStep& step, bool backwards)
     return FullScreen;
 }
 
+// The Editor whose windows' histories give memory back when the heap is short.
+Editor* reclaimedEditor = nullptr;
+
 // Gives the oldest step back: of the current window while it has one, then of
 // the others.
 bool ReclaimHistory()
 {
+    if (!reclaimedEditor) return false;
+    const Editor& editor = *reclaimedEditor;
     if (editor.currentWindow && UndoForgetOldest(editor.currentWindow->history)) return true;
     for (EditWindow* w = editor.windowList; w; w = w->next)
         if (UndoForgetOldest(w->history)) return true;
@@ -386,13 +391,17 @@ void UndoAfterCommand(Editor& editor)
     history.openGroup = step.group;
 }
 
-void InstallUndoReclaimer() { HeapSetReclaimer(ReclaimHistory); }
+void InstallUndoReclaimer(Editor& editor)
+{
+    reclaimedEditor = &editor;
+    HeapSetReclaimer(ReclaimHistory);
+}
 
 // The edit buffer is stored first: that may make the heap take steps back,
 // so the step is read after it.
 RedrawLevel CmdUndo(Editor& editor, KeyEvent&)
 {
-    if (!CommitBeforeLeaving(editor)) return CurrentLine;
+    if (!CommitBeforeLeaving(*editor.currentWindow)) return CurrentLine;
     UndoStep step;
     if (!UndoCurrentStep(editor.currentWindow->history, step)) return NothingTo(editor, " Nothing to undo");
     return ApplyStep(editor, step, true);
@@ -400,7 +409,7 @@ RedrawLevel CmdUndo(Editor& editor, KeyEvent&)
 
 RedrawLevel CmdRedo(Editor& editor, KeyEvent&)
 {
-    if (!CommitBeforeLeaving(editor)) return CurrentLine;
+    if (!CommitBeforeLeaving(*editor.currentWindow)) return CurrentLine;
     UndoStep step;
     if (!UndoNextStep(editor.currentWindow->history, step)) return NothingTo(editor, " Nothing to redo");
     return ApplyStep(editor, step, false);

@@ -17,8 +17,8 @@ void UndoAfterCommand(Editor& editor);
 void UndoBeforeReplace(Editor& editor);
 
 // The history gives its memory back when the heap is short (oldest steps of the
-// current window first, then of the others). Start-up installs it.
-void InstallUndoReclaimer();
+// current window first, then of the others) of editor. Start-up installs it.
+void InstallUndoReclaimer(Editor& editor);
 
 RedrawLevel CmdUndo(Editor& editor, KeyEvent& event);
 RedrawLevel CmdRedo(Editor& editor, KeyEvent& event);

@@ -33,4 +33,4 @@ void RenumberLines(EditWindow& window);
 // line store could not take the text (out of memory: the buffer stays dirty
 // and the store holds the error); the caller must then stay on the line, or
 // the edits in the buffer would be lost.
-bool CommitBeforeLeaving(Editor& editor);
+bool CommitBeforeLeaving(EditWindow& window);

@@ -9,7 +9,7 @@
 #include "editing/clipboard_files.h"
 #include "platform/heap.h"
 #include "platform/scripted/scripted.h"
-#include "shell/editor.h"
+#include "shell/the_editor.h"
 #include "text/line_list.h"
 #include "text/line_store.h"
 

@@ -4,6 +4,7 @@
 // line, text lines of at most 80 characters with CR LF, and 1 to 128 bytes of
 // 0x1A. The compiler's sources are built into this program with the fuzzer's
 // instrumentation.
+#include "helpcompiler/error_messages.cpp"
 #include "helpcompiler/help_compiler.cpp"
 #include "helpcompiler/source_lines.cpp"
 #include "helpcompiler/zanth_files.cpp"

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::uint16_t KeyEsc = 0x011B, KeyBackspace = 0x0E08, KeyEnter = 0x1C0D;
 constexpr int FirstTextRow = 4;
 constexpr int SmallestScreenRows = 4; // the outline's frame needs 3 rows below the status row
 

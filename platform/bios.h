@@ -3,6 +3,8 @@
 // the machine only through these routines, exactly as a DOS program would.
 #pragma once
 
+#include "platform/key_words.h"
+
 #include <cstdint>
 
 // ---- BIOS data area (segment 0040h) ----------------------------------------
@@ -31,10 +33,6 @@ void PokeBiosWord(std::uint16_t offset, std::uint16_t value);
 std::uint16_t BiosReadKey();
 // Function 01h: true when a key is waiting; the key stays in the buffer.
 bool BiosKeyWaiting();
-// The word the terminal face stores when the screen changes size while the
-// program shows its own screen, so a waiting main loop wakes up and lays the
-// screen out anew. No keyboard gives scan code FEh.
-inline constexpr std::uint16_t ScreenSizeKeyWord = 0xFE00;
 
 // ---- Video service (interrupt 10h) -----------------------------------------
 void BiosSetBlinking(bool on);                                   // function 1003h, BL

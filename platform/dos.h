@@ -14,8 +14,13 @@
 // it for writing or creating over it fails with 5, whoever runs the program.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+// The longest file or path name the services take, in characters; a name
+// buffer holds it and its terminating NUL.
+inline constexpr std::size_t MaxNameLength = 255;
 
 inline constexpr std::uint8_t DosAccessRead = 0;
 inline constexpr std::uint8_t DosAccessWrite = 1;

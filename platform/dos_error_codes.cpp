@@ -5,13 +5,22 @@
 std::uint16_t DosCodeOfHostError(int error, bool directoryMissing, std::uint16_t otherwise)
 {
     switch (error) {
-    case ENOENT: return directoryMissing ? 3 : 2;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
-    case EMFILE: case ENFILE: return 4;
-    case EACCES: case EPERM: case EISDIR: case ETXTBSY: case ENXIO: return 5;
-    case EBADF: return 6;
-    case EROFS: return 150;
-    case ENOSPC: case EDQUOT: case EFBIG: return 101;
+    case ENOENT: return directoryMissing ? PathNotFoundError : FileNotFoundError;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return PathNotFoundError;
+    case EMFILE:
+    case ENFILE: return TooManyOpenFilesError;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+    case ENXIO: return AccessDeniedError;
+    case EBADF: return InvalidHandleError;
+    case EROFS: return WriteProtectedError;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return DiskWriteError;
     default: return otherwise;
     }
 }

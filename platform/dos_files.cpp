@@ -71,13 +71,13 @@ int OpenRegularFile(const std::string& path, int flags, std::uint16_t& code)
 {
     int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
-        code = DosCodeOf(errno, path, 5);
+        code = DosCodeOf(errno, path, AccessDeniedError);
         return -1;
     }
     struct stat info {};
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || fcntl(fd, F_SETFL, 0) != 0) {
         close(fd);
-        code = 5;
+        code = AccessDeniedError;
         return -1;
     }
     code = 0;
@@ -108,7 +108,7 @@ void SendGathered()
         ssize_t n = write(gathered.handle, gathered.bytes.data() + done, gathered.used - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            lateErrors.emplace(gathered.handle, n < 0 ? DosCodeOf(errno, "", 101) : 101);
+            lateErrors.emplace(gathered.handle, n < 0 ? DosCodeOf(errno, "", DiskWriteError) : DiskWriteError);
             break;
         }
         done += static_cast<std::size_t>(n);
@@ -140,8 +140,8 @@ std::uint16_t Gather(int handle, const char* bytes, std::size_t count)
 {
     if (gathered.handle != handle) {
         int flags = fcntl(handle, F_GETFL);
-        if (flags < 0) return DosCodeOf(errno, "", 101);
-        if ((flags & O_ACCMODE) == O_RDONLY) return DosCodeOf(EBADF, "", 101);
+        if (flags < 0) return DosCodeOf(errno, "", DiskWriteError);
+        if ((flags & O_ACCMODE) == O_RDONLY) return DosCodeOf(EBADF, "", DiskWriteError);
         SendGathered();
         gathered.handle = handle;
     }
@@ -181,16 +181,16 @@ std::uint16_t DosOpenFile(std::string_view name, std::uint8_t access, std::uint1
     handle = 0;
     SendGathered();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Open)) return failure;
-    if ((access & 3) == 3) return 12;
+    if ((access & 3) == 3) return InvalidAccessCodeError;
     std::string path = AsciizName(name);
-    if (path.empty()) return 2;
-    if ((access & 3) != DosAccessRead && IsReadOnlyFile(path)) return 5;
+    if (path.empty()) return FileNotFoundError;
+    if ((access & 3) != DosAccessRead && IsReadOnlyFile(path)) return AccessDeniedError;
     std::uint16_t code = 0;
     int fd = OpenRegularFile(path, OpenFlags(access), code);
     // DOS opens a file on a write-protected disk for reading and writing, and
     // only a write to it fails: the host refuses such an open, so the file is
     // opened for reading and a write gets that failure (150) instead.
-    if (fd < 0 && code == 150 && (access & 3) == DosAccessReadWrite) {
+    if (fd < 0 && code == WriteProtectedError && (access & 3) == DosAccessReadWrite) {
         fd = OpenRegularFile(path, O_RDONLY, code);
         if (fd >= 0) writeProtected.insert(fd);
     }
@@ -206,8 +206,8 @@ std::uint16_t DosCreateFile(std::string_view name, std::uint16_t& handle)
     SendGathered();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Create)) return failure;
     std::string path = AsciizName(name);
-    if (path.empty()) return 3;
-    if (IsReadOnlyFile(path)) return 5;
+    if (path.empty()) return PathNotFoundError;
+    if (IsReadOnlyFile(path)) return AccessDeniedError;
     std::uint16_t code = 0;
     int fd = OpenRegularFile(path, O_RDWR | O_CREAT | O_TRUNC, code);
     if (fd < 0) return code;
@@ -224,7 +224,7 @@ std::uint16_t DosReadFile(std::uint16_t handle, void* buffer, std::uint16_t coun
     ssize_t n;
     do n = read(handle, buffer, count);
     while (n < 0 && errno == EINTR);
-    if (n < 0) return DosCodeOf(errno, "", 100);
+    if (n < 0) return DosCodeOf(errno, "", DiskReadError);
     bytesRead = static_cast<std::uint16_t>(n);
     return 0;
 }
@@ -234,12 +234,12 @@ std::uint16_t DosWriteFile(std::uint16_t handle, const void* buffer, std::uint16
 {
     bytesWritten = 0;
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Write)) return failure;
-    if (writeProtected.contains(handle)) return 150;
+    if (writeProtected.contains(handle)) return WriteProtectedError;
     if (!overwritten.contains(handle)) EndAtRequestedTermination();
     if (count == 0) {
         if (std::uint16_t late = SendAndTakeError(handle)) return late;
         off_t at = lseek(handle, 0, SEEK_CUR);
-        if (at < 0 || ftruncate(handle, at) != 0) return DosCodeOf(errno, "", 101);
+        if (at < 0 || ftruncate(handle, at) != 0) return DosCodeOf(errno, "", DiskWriteError);
         return 0;
     }
     if (std::uint16_t late = TakeLateError(handle)) return late;
@@ -260,7 +260,7 @@ std::uint16_t DosCloseFile(std::uint16_t handle)
         close(handle);
         return failure;
     }
-    if (close(handle) != 0) return DosCodeOf(errno, "", 101);
+    if (close(handle) != 0) return DosCodeOf(errno, "", DiskWriteError);
     return late;
 }
 
@@ -297,12 +297,12 @@ void CommitDirectoryOf(const std::string& path)
 std::uint16_t ReserveRoom(int fd, std::uint64_t size)
 {
     struct stat info {};
-    if (fstat(fd, &info) != 0) return 101;
+    if (fstat(fd, &info) != 0) return DiskWriteError;
     if (size <= static_cast<std::uint64_t>(info.st_size)) return 0;
     int reserved = posix_fallocate(fd, 0, static_cast<off_t>(size));
     if (reserved == ENOSPC || reserved == EDQUOT || reserved == EFBIG) {
         if (ftruncate(fd, info.st_size) != 0) {} // undo a partial reservation
-        return 101;
+        return DiskWriteError;
     }
     return 0;
 }
@@ -343,9 +343,9 @@ std::string BehindLinks(std::string path)
 std::uint16_t RenameWithoutReplacing(const std::string& from, const std::string& to)
 {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-        if (errno == EEXIST) return 5;
+        if (errno == EEXIST) return AccessDeniedError;
         if (errno == EXDEV) return 17; // not the same device
-        return DosCodeOf(errno, access(from.c_str(), F_OK) == 0 ? to : from, 5);
+        return DosCodeOf(errno, access(from.c_str(), F_OK) == 0 ? to : from, AccessDeniedError);
     }
     CommitDirectoryOf(to);
     return 0;
@@ -354,7 +354,7 @@ std::uint16_t RenameWithoutReplacing(const std::string& from, const std::string&
 // Gives the committed temporary the name path that no file has, with mode.
 std::uint16_t PlaceNewFile(const std::string& temporary, const std::string& path, mode_t mode)
 {
-    if (chmod(temporary.c_str(), mode) != 0) return DosCodeOf(errno, temporary, 5);
+    if (chmod(temporary.c_str(), mode) != 0) return DosCodeOf(errno, temporary, AccessDeniedError);
     return RenameWithoutReplacing(temporary, path);
 }
 
@@ -363,34 +363,34 @@ std::uint16_t PlaceNewFile(const std::string& temporary, const std::string& path
 std::uint16_t OverwriteInPlace(const std::string& from, const std::string& to)
 {
     int source = open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (source < 0) return DosCodeOf(errno, from, 5);
+    if (source < 0) return DosCodeOf(errno, from, AccessDeniedError);
     int target = open(to.c_str(), O_WRONLY | O_CLOEXEC);
     if (target < 0) {
-        std::uint16_t code = DosCodeOf(errno, to, 5);
+        std::uint16_t code = DosCodeOf(errno, to, AccessDeniedError);
         close(source);
         return code;
     }
     struct stat sourceInfo {}, targetInfo {};
     std::uint16_t code = 0;
-    if (fstat(source, &sourceInfo) != 0 || fstat(target, &targetInfo) != 0) code = 101;
+    if (fstat(source, &sourceInfo) != 0 || fstat(target, &targetInfo) != 0) code = DiskWriteError;
     // Reserve the room first: a full disk then fails before a byte is overwritten.
     if (!code) code = ReserveRoom(target, static_cast<std::uint64_t>(sourceInfo.st_size));
     char buffer[1 << 16];
     while (!code) {
         ssize_t n = read(source, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) code = 100;
+        if (n < 0) code = DiskReadError;
         if (n <= 0) break;
         for (ssize_t done = 0; !code && done < n;) {
             ssize_t written = write(target, buffer + done, static_cast<std::size_t>(n - done));
             if (written < 0 && errno == EINTR) continue;
-            if (written <= 0) code = 101;
+            if (written <= 0) code = DiskWriteError;
             else done += written;
         }
     }
-    if (!code && (ftruncate(target, sourceInfo.st_size) != 0 || fsync(target) != 0)) code = 101;
+    if (!code && (ftruncate(target, sourceInfo.st_size) != 0 || fsync(target) != 0)) code = DiskWriteError;
     close(source);
-    if (close(target) != 0 && !code) code = 101;
+    if (close(target) != 0 && !code) code = DiskWriteError;
     if (!code) unlink(from.c_str());
     return code;
 }
@@ -404,28 +404,28 @@ std::uint16_t DosCreateTempFile(std::string_view directory, char (&name)[256], s
     SendGathered();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Create)) return failure;
     std::string folder = AsciizName(directory);
-    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') return 3;
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') return PathNotFoundError;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string path = folder + TempFileName(NextTempSerial());
-        if (path.size() > 255) return 3;
+        if (path.size() > MaxNameLength) return PathNotFoundError;
         // Private to its owner while it fills up: it may hold the text of a file
         // that others may not read. It gets its final bits when it takes a name.
         int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno == EEXIST) continue;
-        if (fd < 0) return DosCodeOf(errno, path, 5);
+        if (fd < 0) return DosCodeOf(errno, path, AccessDeniedError);
         openTemporaries[fd] = path;
         std::memcpy(name, path.c_str(), path.size() + 1);
         handle = static_cast<std::uint16_t>(fd);
         return 0;
     }
-    return 5;
+    return AccessDeniedError;
 }
 
 std::uint16_t DosCommitFile(std::uint16_t handle)
 {
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Commit)) return failure;
     if (std::uint16_t late = SendAndTakeError(handle)) return late;
-    if (fsync(handle) != 0 && errno != EINVAL) return DosCodeOf(errno, "", 101);
+    if (fsync(handle) != 0 && errno != EINVAL) return DosCodeOf(errno, "", DiskWriteError);
     return 0;
 }
 
@@ -434,8 +434,8 @@ std::uint16_t DosDeleteFile(std::string_view name)
     SendGathered();
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Delete)) return failure;
     std::string path = AsciizName(name);
-    if (path.empty()) return 2;
-    if (unlink(path.c_str()) != 0) return DosCodeOf(errno, path, 5);
+    if (path.empty()) return FileNotFoundError;
+    if (unlink(path.c_str()) != 0) return DosCodeOf(errno, path, AccessDeniedError);
     return 0;
 }
 
@@ -445,8 +445,8 @@ std::uint16_t DosRenameFile(std::string_view oldName, std::string_view newName)
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Rename)) return failure;
     std::string from = AsciizName(oldName);
     std::string to = AsciizName(newName);
-    if (from.empty()) return 2;
-    if (to.empty()) return 3;
+    if (from.empty()) return FileNotFoundError;
+    if (to.empty()) return PathNotFoundError;
     return RenameWithoutReplacing(from, to);
 }
 
@@ -456,19 +456,19 @@ std::uint16_t DosReplaceFile(std::string_view temporary, std::string_view target
     if (std::uint16_t failure = HostInjectedDosFailure(DosCall::Rename)) return failure;
     std::string temp = AsciizName(temporary);
     std::string path = AsciizName(target);
-    if (path.empty()) return 3;
+    if (path.empty()) return PathNotFoundError;
     // A link stays a link: the file it names is the one replaced or made.
     path = BehindLinks(path);
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT) return PlaceNewFile(temp, path, NewFileMode(AsciizName(modeOf)));
-        return DosCodeOf(errno, path, 5);
+        return DosCodeOf(errno, path, AccessDeniedError);
     }
-    if (!S_ISREG(info.st_mode) || IsReadOnlyFile(path)) return 5;
+    if (!S_ISREG(info.st_mode) || IsReadOnlyFile(path)) return AccessDeniedError;
     if (info.st_nlink > 1) return OverwriteInPlace(temp, path);
 
     int fd = open(temp.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return DosCodeOf(errno, temp, 5);
+    if (fd < 0) return DosCodeOf(errno, temp, AccessDeniedError);
     struct stat tempInfo {};
     bool ownerKept = fstat(fd, &tempInfo) == 0 &&
                      ((tempInfo.st_uid == info.st_uid && tempInfo.st_gid == info.st_gid) ||
@@ -481,7 +481,7 @@ std::uint16_t DosReplaceFile(std::string_view temporary, std::string_view target
         // (EXDEV), or one the directory will not let be replaced (EPERM, EACCES:
         // a sticky or append-only directory) is still the user's to write.
         if (errno == EBUSY || errno == EXDEV || errno == EPERM || errno == EACCES) return OverwriteInPlace(temp, path);
-        return DosCodeOf(errno, path, 5);
+        return DosCodeOf(errno, path, AccessDeniedError);
     }
     CommitDirectoryOf(path);
     return 0;

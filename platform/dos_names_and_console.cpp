@@ -25,7 +25,7 @@ bool DosShortPathName(std::string_view name, char (&result)[256])
 {
     std::string path(name.substr(0, name.find('\0')));
     struct stat info {};
-    if (path.empty() || path.size() > 255 || stat(path.c_str(), &info) != 0) return false;
+    if (path.empty() || path.size() > MaxNameLength || stat(path.c_str(), &info) != 0) return false;
     std::memcpy(result, path.c_str(), path.size() + 1);
     return true;
 }

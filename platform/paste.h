@@ -1,14 +1,13 @@
 // Text that the terminal delivered as one paste (bracketed paste mode). The
 // terminal face keeps the pasted text, turned into code page 437, and stores the
-// key word PasteKeyWord in the keyboard buffer where the paste arrived; whoever
-// reads that key takes the text with TakePaste. No keyboard gives scan code
-// FFh, so the word never clashes with a real key.
+// key word PasteKeyWord (platform/key_words.h) in the keyboard buffer where the
+// paste arrived; whoever reads that key takes the text with TakePaste.
 #pragma once
+
+#include "platform/key_words.h"
 
 #include <cstdint>
 #include <string>
-
-inline constexpr std::uint16_t PasteKeyWord = 0xFF00;
 
 struct StoredPaste {
     std::string text;               // code page 437

@@ -72,9 +72,6 @@ struct Editor {
     String64 statusMessage;       // a short notice shown in place of the status bar until the next key
 };
 
-// The one Editor of the program.
-extern Editor editor;
-
 // Sets every start value of the Editor: insert mode, no windows, an empty
 // clipboard and search texts, the screen size read from the BIOS, the default
 // colours, tabSize 8 and help topic 0. searchCaseSensitive keeps its zero.

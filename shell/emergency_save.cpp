@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::string_view SaveSuffix = ".save";
 constexpr int MaxNumberedCopies = 99; // NAME.save.1 .. NAME.save.99
-constexpr std::size_t MaxNameLength = 255;
 
 // A file or directory of that name exists.
 bool NameTaken(std::string_view name)
@@ -75,13 +74,10 @@ void SaveWindowCopy(const EditWindow& window)
 
 void SaveWorkInEmergency(Editor& editor)
 {
-    EditWindow* current = editor.currentWindow;
     for (EditWindow* w = editor.windowList; w != nullptr; w = w->next) {
-        editor.currentWindow = w;
         // A buffer that cannot be stored (no memory) is lost; the rest of the
         // text is still saved.
-        CommitLineBuffer(editor);
+        CommitLineBuffer(*w);
         if (w->modified || w->bufferDirty) SaveWindowCopy(*w);
     }
-    editor.currentWindow = current;
 }

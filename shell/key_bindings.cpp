@@ -11,6 +11,7 @@
 #include "editing/undo.h"
 #include "help/help_viewer.h"
 #include "platform/heap.h"
+#include "platform/key_words.h"
 #include "platform/paste.h"
 #include "text/edit_windows.h"
 #include "text/file_commands.h"
@@ -31,66 +32,66 @@ struct BindingRow {
 // The editor's keys, registered in this order. No two rows share a scan code
 // and all three flags, so the search order never decides between two matches.
 constexpr std::array<BindingRow, 51> BindingTable{{
-    {0x011B, 0, 0, 0, 0, CmdQuit},            // Esc
-    {0x5500, 0, 1, 0, 0, CmdSaveAs},          // Shift+F2
-    {0x3B00, 0, 0, 0, 0, CmdHelp},            // F1
-    {0x3C00, 0, 0, 0, 0, CmdSave},            // F2
-    {0x3D00, 0, 0, 0, 0, CmdLoadFile},        // F3
-    {0x4000, 0, 0, 0, 0, CmdNextWindow},      // F6
-    {0x6D00, 0, 0, 1, 0, CmdWindowList},      // Alt+F6
-    {0x6900, 0, 0, 1, 0, CmdSaveClipboard},   // Alt+F2
-    {0x6A00, 0, 0, 1, 0, CmdLoadClipboard},   // Alt+F3
-    {0x7300, 1, 0, 0, 1, CmdWordLeft},        // Ctrl+Left
-    {0x7400, 1, 0, 0, 1, CmdWordRight},       // Ctrl+Right
-    {0x7300, 1, 1, 0, 0, CmdSelectWordLeft},  // Ctrl+Shift+Left
-    {0x7400, 1, 1, 0, 0, CmdSelectWordRight}, // Ctrl+Shift+Right
-    {0x0F09, 0, 0, 0, 0, CmdTab},             // Tab
-    {0x0F00, 0, 1, 0, 0, CmdShiftTab},        // Shift+Tab
-    {0x4800, 0, 1, 0, 0, CmdSelectUp},        // Shift+Up
-    {0x5000, 0, 1, 0, 0, CmdSelectDown},      // Shift+Down
-    {0x4B00, 0, 1, 0, 0, CmdSelectLeft},      // Shift+Left
-    {0x4D00, 0, 1, 0, 0, CmdSelectRight},     // Shift+Right
-    {0x4939, 0, 1, 0, 0, CmdSelectPageUp},    // Shift+PgUp
-    {0x5133, 0, 1, 0, 0, CmdSelectPageDown},  // Shift+PgDn
-    {0x4737, 0, 1, 0, 0, CmdSelectHome},      // Shift+Home
-    {0x4F31, 0, 1, 0, 0, CmdSelectEnd},       // Shift+End
-    {0x4800, 0, 0, 0, 1, CmdUp},              // Up
-    {0x5000, 0, 0, 0, 1, CmdDown},            // Down
-    {0x4B00, 0, 0, 0, 1, CmdLeft},            // Left
-    {0x4D00, 0, 0, 0, 1, CmdRight},           // Right
-    {0x4900, 0, 0, 0, 1, CmdPageUp},          // PgUp
-    {0x5100, 0, 0, 0, 1, CmdPageDown},        // PgDn
-    {0x4700, 0, 0, 0, 1, CmdHome},            // Home
-    {0x4F00, 0, 0, 0, 1, CmdEnd},             // End
-    {0x7700, 1, 0, 0, 1, CmdFileStart},       // Ctrl+Home
-    {0x7500, 1, 0, 0, 1, CmdFileEnd},         // Ctrl+End
-    {0x5300, 0, 0, 0, 0, CmdDelete},          // Del
-    {0x0E08, 0, 0, 0, 0, CmdBackspace},       // Backspace
-    {0x1C0D, 0, 0, 0, 0, CmdEnter},           // Enter
-    {0x1F13, 1, 0, 0, 1, CmdSave},            // Ctrl+S
-    {0x1F13, 1, 1, 0, 1, CmdSave},            // Ctrl+Shift+S: save every modified window
-    {0x5200, 0, 0, 0, 0, CmdToggleInsert},    // Ins
-    {0x6C00, 0, 0, 1, 0, CmdUserScreen},      // Alt+F5
-    {0x2D18, 1, 0, 0, 0, CmdCut},             // Ctrl+X
-    {0x2E03, 1, 0, 0, 0, CmdCopy},            // Ctrl+C
-    {0x2F16, 1, 0, 0, 0, CmdPaste},           // Ctrl+V
-    {0x1519, 1, 0, 0, 0, CmdCutLine},         // Ctrl+Y
-    {0x1615, 1, 0, 0, 0, CmdPaste},           // Ctrl+U
-    {0x260C, 1, 0, 0, 1, CmdGotoLine},        // Ctrl+L
-    {0x2106, 1, 0, 0, 1, CmdFind},            // Ctrl+F: case-insensitive
-    {0x2106, 1, 1, 0, 1, CmdFind},            // Ctrl+Shift+F: case-sensitive
-    {0x250B, 1, 0, 0, 1, CmdFindAgain},       // Ctrl+K
-    {0x5200, 0, 1, 0, 0, CmdPaste},           // Shift+Ins
-    {0x5300, 0, 1, 0, 0, CmdCut},             // Shift+Del
+    {KeyEsc, 0, 0, 0, 0, CmdQuit},                     // Esc
+    {KeyShiftF2, 0, 1, 0, 0, CmdSaveAs},               // Shift+F2
+    {KeyF1, 0, 0, 0, 0, CmdHelp},                      // F1
+    {KeyF2, 0, 0, 0, 0, CmdSave},                      // F2
+    {KeyF3, 0, 0, 0, 0, CmdLoadFile},                  // F3
+    {KeyF6, 0, 0, 0, 0, CmdNextWindow},                // F6
+    {KeyAltF6, 0, 0, 1, 0, CmdWindowList},             // Alt+F6
+    {KeyAltF2, 0, 0, 1, 0, CmdSaveClipboard},          // Alt+F2
+    {KeyAltF3, 0, 0, 1, 0, CmdLoadClipboard},          // Alt+F3
+    {KeyCtrlLeft, 1, 0, 0, 1, CmdWordLeft},            // Ctrl+Left
+    {KeyCtrlRight, 1, 0, 0, 1, CmdWordRight},          // Ctrl+Right
+    {KeyCtrlLeft, 1, 1, 0, 0, CmdSelectWordLeft},      // Ctrl+Shift+Left
+    {KeyCtrlRight, 1, 1, 0, 0, CmdSelectWordRight},    // Ctrl+Shift+Right
+    {KeyTab, 0, 0, 0, 0, CmdTab},                      // Tab
+    {KeyShiftTab, 0, 1, 0, 0, CmdShiftTab},            // Shift+Tab
+    {KeyUp, 0, 1, 0, 0, CmdSelectUp},                  // Shift+Up
+    {KeyDown, 0, 1, 0, 0, CmdSelectDown},              // Shift+Down
+    {KeyLeft, 0, 1, 0, 0, CmdSelectLeft},              // Shift+Left
+    {KeyRight, 0, 1, 0, 0, CmdSelectRight},            // Shift+Right
+    {KeyShiftPageUp, 0, 1, 0, 0, CmdSelectPageUp},     // Shift+PgUp
+    {KeyShiftPageDown, 0, 1, 0, 0, CmdSelectPageDown}, // Shift+PgDn
+    {KeyShiftHome, 0, 1, 0, 0, CmdSelectHome},         // Shift+Home
+    {KeyShiftEnd, 0, 1, 0, 0, CmdSelectEnd},           // Shift+End
+    {KeyUp, 0, 0, 0, 1, CmdUp},                        // Up
+    {KeyDown, 0, 0, 0, 1, CmdDown},                    // Down
+    {KeyLeft, 0, 0, 0, 1, CmdLeft},                    // Left
+    {KeyRight, 0, 0, 0, 1, CmdRight},                  // Right
+    {KeyPageUp, 0, 0, 0, 1, CmdPageUp},                // PgUp
+    {KeyPageDown, 0, 0, 0, 1, CmdPageDown},            // PgDn
+    {KeyHome, 0, 0, 0, 1, CmdHome},                    // Home
+    {KeyEnd, 0, 0, 0, 1, CmdEnd},                      // End
+    {KeyCtrlHome, 1, 0, 0, 1, CmdFileStart},           // Ctrl+Home
+    {KeyCtrlEnd, 1, 0, 0, 1, CmdFileEnd},              // Ctrl+End
+    {KeyDelete, 0, 0, 0, 0, CmdDelete},                // Del
+    {KeyBackspace, 0, 0, 0, 0, CmdBackspace},          // Backspace
+    {KeyEnter, 0, 0, 0, 0, CmdEnter},                  // Enter
+    {KeyCtrlS, 1, 0, 0, 1, CmdSave},                   // Ctrl+S
+    {KeyCtrlS, 1, 1, 0, 1, CmdSave},                   // Ctrl+Shift+S: save every modified window
+    {KeyInsert, 0, 0, 0, 0, CmdToggleInsert},          // Ins
+    {KeyAltF5, 0, 0, 1, 0, CmdUserScreen},             // Alt+F5
+    {KeyCtrlX, 1, 0, 0, 0, CmdCut},                    // Ctrl+X
+    {KeyCtrlC, 1, 0, 0, 0, CmdCopy},                   // Ctrl+C
+    {KeyCtrlV, 1, 0, 0, 0, CmdPaste},                  // Ctrl+V
+    {KeyCtrlY, 1, 0, 0, 0, CmdCutLine},                // Ctrl+Y
+    {KeyCtrlU, 1, 0, 0, 0, CmdPaste},                  // Ctrl+U
+    {KeyCtrlL, 1, 0, 0, 1, CmdGotoLine},               // Ctrl+L
+    {KeyCtrlF, 1, 0, 0, 1, CmdFind},                   // Ctrl+F: case-insensitive
+    {KeyCtrlF, 1, 1, 0, 1, CmdFind},                   // Ctrl+Shift+F: case-sensitive
+    {KeyCtrlK, 1, 0, 0, 1, CmdFindAgain},              // Ctrl+K
+    {KeyInsert, 0, 1, 0, 0, CmdPaste},                 // Shift+Ins
+    {KeyDelete, 0, 1, 0, 0, CmdCut},                   // Shift+Del
 }};
 
 // Keys the editor gained later, registered after the table above so that its
 // rows keep their places in the list.
 constexpr std::array<BindingRow, 4> LaterBindings{{
-    {0x2C1A, 1, 0, 0, 0, CmdUndo},            // Ctrl+Z
-    {0x0E00, 0, 0, 1, 0, CmdUndo},            // Alt+Backspace
-    {0x2C1A, 1, 1, 0, 0, CmdRedo},            // Ctrl+Shift+Z
-    {0x1312, 1, 0, 0, 0, CmdRedo},            // Ctrl+R
+    {KeyCtrlZ, 1, 0, 0, 0, CmdUndo},        // Ctrl+Z
+    {KeyAltBackspace, 0, 0, 1, 0, CmdUndo}, // Alt+Backspace
+    {KeyCtrlZ, 1, 1, 0, 0, CmdRedo},        // Ctrl+Shift+Z
+    {KeyCtrlR, 1, 0, 0, 0, CmdRedo},        // Ctrl+R
 }};
 
 } // namespace
@@ -119,8 +120,8 @@ void RegisterKeyBindings()
 
 bool KeyMatches(const KeyEvent& event, const KeyBinding& binding)
 {
-    return (event.key >> 8) == (binding.key >> 8) && event.shift == binding.shift && event.alt == binding.alt &&
-           event.ctrl == binding.ctrl;
+    return ScanCodeOf(event.key) == ScanCodeOf(binding.key) && event.shift == binding.shift &&
+           event.alt == binding.alt && event.ctrl == binding.ctrl;
 }
 
 const KeyBinding* FindKeyBinding(const KeyEvent& event)

@@ -6,11 +6,13 @@
 #include "editing/undo.h"
 #include "help/help_topics.h"
 #include "platform/dos.h"
+#include "platform/dos_error_codes.h"
 #include "platform/termination.h"
-#include "shell/emergency_save.h"
 #include "shell/editor.h"
+#include "shell/emergency_save.h"
 #include "shell/key_bindings.h"
 #include "shell/main_loop.h"
+#include "shell/the_editor.h"
 #include "text/edit_windows.h"
 #include "text/error_box.h"
 #include "text/line_store.h"
@@ -109,7 +111,7 @@ bool StartUpEditor()
     RegisterBuiltInLanguages();
     PrepareHelpTopics();
     RegisterKeyBindings();
-    InstallUndoReclaimer();
+    InstallUndoReclaimer(editor);
     SetMemoryKind(0);
     InitEditor(editor);
     // A hang-up or a termination request keeps the unsaved work in copies.

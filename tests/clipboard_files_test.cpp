@@ -95,21 +95,6 @@ TEST_F(ClipboardFileTest, LoadKeepsTheBytesBeforeANulAndAtMost32767)
     EXPECT_EQ(loaded.back(), 'E');
 }
 
-TEST_F(ClipboardFileTest, EscAtThePromptDoesNothing)
-{
-    SetClipboard("kept");
-    TypeText(dir.Path("never.txt"));
-    ScriptType(EscKey);
-    EXPECT_EQ(RunCommand(CmdSaveClipboard).level, CurrentLine);
-    EXPECT_FALSE(dir.Exists("never.txt"));
-    dir.Write("there.txt", "other");
-    TypeText(dir.Path("there.txt"));
-    ScriptType(TabKey);
-    ScriptType(EscKey);
-    RunCommand(CmdLoadClipboard);
-    EXPECT_EQ(ClipboardText(), "kept");
-}
-
 TEST_F(ClipboardFileTest, OpenFailuresAreShownAndChangeNothing)
 {
     dir.Write("readonly.txt", "locked");

@@ -15,6 +15,7 @@
 #include "shell/key_bindings.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
+#include "shell/the_editor.h"
 #include "text/line_store.h"
 
 #include <string>
@@ -45,7 +46,7 @@ inline void StartEditor(int columns = 80, int rows = 25)
 // A new window on lines (at least one), made current, the cursor at line 1 column 1.
 inline EditWindow& OpenWindow(const std::vector<std::string>& lines)
 {
-    if (editor.currentWindow) CommitLineBuffer(editor);
+    if (editor.currentWindow) CommitLineBuffer(*editor.currentWindow);
     EditWindow& w = *HeapNew<EditWindow>();
     w.fileName = std::string_view{"TEST.TXT"};
     w.title = std::string_view{"TEST.TXT"};
@@ -59,14 +60,14 @@ inline EditWindow& OpenWindow(const std::vector<std::string>& lines)
     w.next = editor.windowList;
     w.config = &editor.screenConfig;
     editor.windowList = editor.currentWindow = &w;
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
     return w;
 }
 
 // Makes w current (committing the window that was).
 inline void SwitchTo(EditWindow& w)
 {
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     editor.currentWindow = &w;
 }
 
@@ -74,11 +75,11 @@ inline void SwitchTo(EditWindow& w)
 inline void PlaceCursor(std::int32_t line, int column, int row = 0)
 {
     EditWindow& w = *editor.currentWindow;
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     w.currentLine = LineFindNumber(w.firstLine, line);
     w.cursorColumn = static_cast<std::int16_t>(column);
     w.cursorRow = static_cast<std::int16_t>(row);
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
     NormaliseView(editor, FullScreen);
 }
 

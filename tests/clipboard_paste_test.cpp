@@ -3,6 +3,7 @@
 #include "console/keyboard.h"
 #include "editing/paste_text.h"
 #include "platform/paste.h"
+#include "shell/the_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::uint16_t KeyCtrlH = 0x2308;
 constexpr std::uint16_t KeyCtrlBackspace = 0x0E7F;
-constexpr std::uint16_t KeyLeft = 0x4B00, KeyDel = 0x5300, KeyF1 = 0x3B00, KeyCtrlA = 0x1E01;
+constexpr std::uint16_t KeyDel = 0x5300, KeyCtrlA = 0x1E01;
 
 std::uint16_t Letter(char c) { return static_cast<std::uint16_t>(0x1E00 | static_cast<std::uint8_t>(c)); }
 

@@ -12,9 +12,8 @@
 
 namespace {
 
-constexpr std::uint16_t KeyUp = 0x4800, KeyDown = 0x5000, KeyHome = 0x4700, KeyEnd = 0x4F00;
 constexpr std::uint16_t KeyPgUp = 0x4900, KeyPgDn = 0x5100;
-constexpr std::uint16_t KeyEsc = 0x011B, KeyEnter = 0x1C0D, KeySpace = 0x3920;
+constexpr std::uint16_t KeySpace = 0x3920;
 constexpr std::uint16_t KeyKeypad8 = 0x4838; // Num Lock on
 constexpr std::uint16_t KeyCtrlUp = 0x8D00, KeyAltX = 0x2D00;
 

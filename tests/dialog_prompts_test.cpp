@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr std::uint16_t KeyY = 0x1579, KeyShiftY = 0x1559, KeyCtrlY = 0x1519, KeyAltY = 0x1500;
+constexpr std::uint16_t KeyY = 0x1579, KeyShiftY = 0x1559, KeyAltY = 0x1500;
 constexpr std::uint16_t KeyZOnYPosition = 0x157A; // a layout that puts Z where Y is
 constexpr std::uint16_t KeyN = 0x316E, KeyShiftN = 0x314E;
 constexpr std::uint16_t KeyC = 0x2E63, KeyEnterWord = 0x1C0D, KeyEscWord = 0x011B;
-constexpr std::uint16_t KeySpace = 0x3920, KeyUp = 0x4800, KeyF1 = 0x3B00;
+constexpr std::uint16_t KeySpace = 0x3920;
 constexpr std::uint16_t KeyLetterYOtherPosition = 0x2C79; // character 'y' on the Z key
 
 std::uint8_t ShadowChar(int x, int y) { return ShadowScreen()[y * RowBytes() + 2 * x]; }

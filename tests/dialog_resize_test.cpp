@@ -1,6 +1,7 @@
 // The terminal resized while a dialog is open: the editor keeps running at
 // every size, and the dialog is drawn again for the new size at once, over the
 // editor's picture laid out anew.
+#include "shell/the_editor.h"
 #include "tests/editor_session.h"
 #include "tests/temp_dir.h"
 

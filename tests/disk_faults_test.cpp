@@ -2,6 +2,7 @@
 // on a full or broken disk, a read failing) under every command that writes or
 // reads a file: the code is shown, the window keeps its modified state, and every
 // file on disk is as it was, with nothing left beside it.
+#include "shell/the_editor.h"
 #include "tests/editor_session.h"
 #include "tests/temp_dir.h"
 

@@ -1,3 +1,4 @@
+#include "shell/the_editor.h"
 #include "tests/editor_session.h"
 #include "tests/temp_dir.h"
 #include "text/edit_windows.h"

@@ -12,6 +12,7 @@
 #include "shell/commands.h"
 #include "shell/editor.h"
 #include "shell/main_loop.h"
+#include "shell/the_editor.h"
 #include "text/edit_windows.h"
 #include "text/line_store.h"
 
@@ -46,7 +47,7 @@ protected:
         ResetWindowState(*w);
         w->config = &editor.screenConfig;
         editor.windowList = editor.currentWindow = w;
-        LoadLineBuffer(editor);
+        LoadLineBuffer(*editor.currentWindow);
         window = w;
         return *w;
     }
@@ -82,10 +83,10 @@ protected:
     void PlaceCursor(std::int32_t line, int column, int row = -1)
     {
         EditWindow& w = *window;
-        CommitLineBuffer(editor);
+        CommitLineBuffer(*editor.currentWindow);
         w.currentLine = LineFindNumber(w.firstLine, line);
         ASSERT_NE(w.currentLine, 0u) << "no line " << line;
-        LoadLineBuffer(editor);
+        LoadLineBuffer(*editor.currentWindow);
         w.cursorColumn = static_cast<std::int16_t>(column);
         int bottom = w.config->height - 2;
         w.cursorRow = static_cast<std::int16_t>(row >= 0 ? row : std::min<std::int32_t>(line - 1, bottom));

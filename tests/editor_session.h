@@ -6,6 +6,7 @@
 #include "platform/scripted/scripted.h"
 #include "shell/editor.h"
 #include "shell/startup.h"
+#include "shell/the_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // (or a numbered copy), never over the file; a directory that refuses passes the
 // copy on to the current directory, then to the home directory.
 #include "shell/emergency_save.h"
+#include "shell/the_editor.h"
 #include "tests/editor_session.h"
 #include "tests/temp_dir.h"
 

@@ -5,6 +5,7 @@
 #include "platform/bios.h"
 #include "platform/scripted/scripted.h"
 #include "shell/editor.h"
+#include "shell/the_editor.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@
 
 namespace {
 
-constexpr std::uint16_t KeyA = 0x1E61, KeyEnter = 0x1C0D;
+constexpr std::uint16_t KeyA = 0x1E61;
 
 // The editor with one window, as start-up leaves it.
 class ErrorBoxTest : public ::testing::Test {

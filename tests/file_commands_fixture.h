@@ -8,6 +8,7 @@
 #include "platform/scripted/scripted.h"
 #include "shell/editor.h"
 #include "shell/startup.h"
+#include "shell/the_editor.h"
 #include "tests/temp_dir.h"
 #include "text/edit_windows.h"
 #include "text/string_utils.h"
@@ -55,7 +56,7 @@ protected:
         editor.currentWindow = &window;
         window.lineBuffer = text;
         window.bufferDirty = true;
-        CommitLineBuffer(editor);
+        CommitLineBuffer(*editor.currentWindow);
         EXPECT_TRUE(window.modified);
     }
     // The next file save fails with code before anything is written: the file

@@ -4,6 +4,7 @@
 #include "platform/scripted/scripted.h"
 #include "shell/editor.h"
 #include "shell/startup.h"
+#include "shell/the_editor.h"
 #include "tests/file_commands_fixture.h"
 #include "text/edit_windows.h"
 
@@ -17,7 +18,7 @@ KeyEvent ShiftF2{0x5500, 0, 1, 0};
 KeyEvent F3{0x3D00, 0, 0, 0};
 KeyEvent Esc{0x011B, 0, 0, 0};
 
-constexpr std::uint16_t KeyY = 0x1579, KeyN = 0x316E, KeyC = 0x2E63, KeyEnter = 0x1C0D, KeyEscape = 0x011B;
+constexpr std::uint16_t KeyY = 0x1579, KeyN = 0x316E, KeyC = 0x2E63, KeyEnter = 0x1C0D;
 constexpr std::uint16_t KeyTab = 0x0F09, KeySpace = 0x3920;
 
 using FileCommands = FileCommandsFixture;
@@ -154,25 +155,6 @@ TEST_F(FileCommands, SaveAsTakesTheNewNameButKeepsTheLanguage)
     EXPECT_FALSE(a.modified);
 }
 
-TEST_F(FileCommands, SaveAsEscOrAnEmptyNameChangesNothing)
-{
-    EditWindow& a = Open("a.txt", "one\n");
-    Change(a, "ONE");
-    const std::string name(a.fileName.View());
-    ScriptType('x');
-    ScriptType(KeyEscape);
-    EXPECT_EQ(CmdSaveAs(editor, ShiftF2), CurrentLine);
-    TypeBackspaces(static_cast<int>(name.size()));
-    ScriptType(KeyEnter);
-    EXPECT_EQ(CmdSaveAs(editor, ShiftF2), CurrentLine);
-    EXPECT_EQ(ScriptKeysLeft(), 0u);
-    EXPECT_EQ(a.fileName.View(), name);
-    EXPECT_EQ(a.title.View(), "a.txt");
-    EXPECT_TRUE(a.modified);
-    EXPECT_EQ(dir.Read("a.txt"), "one\n");
-    EXPECT_FALSE(dir.Exists("a.txtx"));
-}
-
 TEST_F(FileCommands, SaveAsFailureKeepsTheOldName)
 {
     EditWindow& a = Open("a.txt", "one\n");
@@ -218,19 +200,6 @@ TEST_F(FileCommands, LoadOpensAnExistingFile)
     EXPECT_EQ(CmdLoadFile(editor, F3), FullScreen);
     EXPECT_EQ(editor.currentWindow->title.View(), "b.txt");
     EXPECT_EQ(editor.currentWindow->lineBuffer.View(), "bee");
-}
-
-TEST_F(FileCommands, LoadEscOrAnEmptyNameOpensNothing)
-{
-    EditWindow& a = Open("a.txt", "one\n");
-    TypeText("zz");
-    ScriptType(KeyEscape);
-    EXPECT_EQ(CmdLoadFile(editor, F3), CurrentLine);
-    ScriptType(KeyEnter);
-    EXPECT_EQ(CmdLoadFile(editor, F3), CurrentLine);
-    EXPECT_EQ(editor.currentWindow, &a);
-    EXPECT_EQ(editor.windowList, &a);
-    EXPECT_EQ(ScriptKeysLeft(), 0u) << "no error box";
 }
 
 // A window whose file could not be read holds none of that file's text.

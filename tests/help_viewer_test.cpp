@@ -1,6 +1,7 @@
 // The help viewer as the user meets it: F1 in the editor, keys in the topic
 // outline, and the emulated screen read while the help waits for the next key.
 #include "help/help_topics.h"
+#include "shell/the_editor.h"
 #include "tests/editor_session.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // the user may not write to, names holding ':', permission bits, dangling links,
 // names too long for a file name, and what "the same file" means.
 #include "shell/emergency_save.h"
+#include "shell/the_editor.h"
 #include "tests/editor_session.h"
 #include "tests/temp_dir.h"
 

@@ -3,6 +3,7 @@
 // write the changes: on the status row in the error box's colours, naming the
 // file, until a key.
 #include "console/text_screen.h"
+#include "shell/the_editor.h"
 #include "tests/editor_session.h"
 #include "tests/temp_dir.h"
 

@@ -1,6 +1,7 @@
 // The main loop as a user drives it: keys in, screen and editor state out.
 #include "shell/key_bindings.h"
 #include "shell/main_loop.h"
+#include "shell/the_editor.h"
 #include "tests/editor_session.h"
 #include "tests/temp_dir.h"
 #include "text/line_store.h"

@@ -2,6 +2,7 @@
 // breaking lines and deleting selections stop cleanly when memory runs out. The
 // user sees error 203, the texts and lists stay whole, and the editor goes on.
 #include "platform/heap.h"
+#include "shell/the_editor.h"
 #include "tests/editor_invariants.h"
 #include "tests/editor_session.h"
 #include "tests/temp_dir.h"

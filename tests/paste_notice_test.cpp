@@ -2,6 +2,7 @@
 // more bytes than the paste store keeps) says how much was cut, over the
 // pasted text, until a key.
 #include "console/text_screen.h"
+#include "shell/the_editor.h"
 #include "tests/editor_session.h"
 
 using namespace keys;

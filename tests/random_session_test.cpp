@@ -1,4 +1,5 @@
-// Long random sessions through the whole editor: every bound key, typed bytes
+// Long random sessions through the whole editor: every key of the binding list
+// the program registers (a binding added later takes part unasked), typed bytes
 // 32..255 and control bytes, prompts answered or cancelled, several windows and
 // small screens. After every key the records of every window must hold their
 // invariants, and for the commands that change text in a way simple enough to
@@ -28,6 +29,7 @@
 #include "platform/paste.h"
 #include "shell/key_bindings.h"
 #include "shell/main_loop.h"
+#include "shell/the_editor.h"
 #include "tests/editor_invariants.h"
 #include "tests/editor_session.h"
 #include "tests/temp_dir.h"
@@ -57,31 +59,32 @@ int EnvironmentNumber(const char* name, int fallback)
 
 // ---- The keys of a session ----
 
+// A key as the user presses it: a key word and the shift flags held.
 struct BoundKey {
     std::uint16_t word;
     std::uint8_t modifiers;
+    Command command;
 };
 
-// Every row of the binding table, as the user presses it.
-constexpr BoundKey BoundKeys[] = {
-    {0x011B, 0},           {0x5500, keys::Shift}, {0x3B00, 0},          {0x3C00, 0},           {0x3D00, 0},
-    {0x4000, 0},           {0x6D00, keys::Alt},   {0x6900, keys::Alt},  {0x6A00, keys::Alt},   {0x7300, keys::Ctrl},
-    {0x7400, keys::Ctrl},  {0x7300, keys::Ctrl | keys::Shift},          {0x7400, keys::Ctrl | keys::Shift},
-    {0x0F09, 0},           {0x0F00, keys::Shift}, {0x4800, keys::Shift}, {0x5000, keys::Shift}, {0x4B00, keys::Shift},
-    {0x4D00, keys::Shift}, {0x4939, keys::Shift}, {0x5133, keys::Shift}, {0x4737, keys::Shift}, {0x4F31, keys::Shift},
-    {0x4800, 0},           {0x5000, 0},           {0x4B00, 0},          {0x4D00, 0},           {0x4900, 0},
-    {0x5100, 0},           {0x4700, 0},           {0x4F00, 0},          {0x7700, keys::Ctrl},  {0x7500, keys::Ctrl},
-    {0x5300, 0},           {0x0E08, 0},           {0x1C0D, 0},          {0x1F13, keys::Ctrl},
-    {0x1F13, keys::Ctrl | keys::Shift},           {0x5200, 0},          {0x6C00, keys::Alt},   {0x2D18, keys::Ctrl},
-    {0x2E03, keys::Ctrl},  {0x2F16, keys::Ctrl},  {0x1519, keys::Ctrl}, {0x1615, keys::Ctrl},  {0x260C, keys::Ctrl},
-    {0x2106, keys::Ctrl},  {0x2106, keys::Ctrl | keys::Shift},          {0x250B, keys::Ctrl},  {0x5200, keys::Shift},
-    {0x5300, keys::Shift},
-};
-static_assert(std::size(BoundKeys) == 51);
+// The rows of the binding list the program registered, as the user presses them.
+std::vector<BoundKey> RegisteredKeys()
+{
+    std::vector<BoundKey> bound;
+    for (const KeyBinding* b = KeyBindingList(); b; b = b->next) {
+        const std::uint8_t modifiers = static_cast<std::uint8_t>(
+            (b->ctrl ? keys::Ctrl : 0) | (b->shift ? keys::Shift : 0) | (b->alt ? keys::Alt : 0));
+        bound.push_back({b->key, modifiers, b->command});
+    }
+    return bound;
+}
 
-// The undo and redo keys: Ctrl+Z, Alt+Backspace, Ctrl+Shift+Z, Ctrl+R.
-constexpr BoundKey UndoKeys[] = {{0x2C1A, keys::Ctrl}, {0x0E00, keys::Alt}};
-constexpr BoundKey RedoKeys[] = {{0x2C1A, keys::Ctrl | keys::Shift}, {0x1312, keys::Ctrl}};
+std::vector<BoundKey> KeysOf(const std::vector<BoundKey>& bound, Command command)
+{
+    std::vector<BoundKey> chosen;
+    for (const BoundKey& key : bound)
+        if (key.command == command) chosen.push_back(key);
+    return chosen;
+}
 
 // Names the prompts may be given; the test runs in its temporary directory, so
 // every relative name stays inside it. "sub" is a directory.
@@ -92,7 +95,17 @@ constexpr ScriptKey KeyY{0x1579}, KeyN{0x316E}, KeyC{0x2E63};
 
 class SessionKeys {
 public:
-    explicit SessionKeys(unsigned seed) : random(seed) {}
+    // Reads the binding list, so it is made after start-up has registered it.
+    explicit SessionKeys(unsigned seed) : random(seed)
+    {
+        const std::vector<BoundKey> bound = RegisteredKeys();
+        undoKeys = KeysOf(bound, CmdUndo);
+        redoKeys = KeysOf(bound, CmdRedo);
+        for (const BoundKey& key : bound)
+            if (key.command != CmdUndo && key.command != CmdRedo && key.command != CmdPasteText)
+                commandKeys.push_back(key);
+        EXPECT_FALSE(undoKeys.empty() || redoKeys.empty() || commandKeys.empty());
+    }
 
     // Scripts the next step: a key and, for a command that asks, its answers.
     void ScriptStep()
@@ -103,21 +116,18 @@ public:
         if (pick < 49) return Push(static_cast<std::uint16_t>(0x1E00 | Between(97, 122)),
                                          Below(2) ? keys::Ctrl : keys::Alt); // unbound Ctrl or Alt letter
         if (pick < 50) {
-            ScriptPaste(RandomText(Between(0, 40), "ab\r\n\t x"));
+            ScriptPaste(RandomText(Between(0, 40), "ab\r\n\t x")); // queues its own key
             scripted.push_back(PasteKeyWord);
             return;
         }
         if (pick < 56) { // a few undos or redos in a row
-            const BoundKey* choice = Below(3) ? UndoKeys : RedoKeys;
-            for (int i = Between(1, 3); i > 0; --i) {
-                const BoundKey& key = choice[Below(2)];
-                Push(key.word, key.modifiers);
-            }
+            const std::vector<BoundKey>& choice = Below(3) ? undoKeys : redoKeys;
+            for (int i = Between(1, 3); i > 0; --i) Press(OneOf(choice));
             return;
         }
-        const BoundKey& key = BoundKeys[Below(std::size(BoundKeys))];
-        Push(key.word, key.modifiers);
-        Answer(key);
+        const BoundKey& key = OneOf(commandKeys);
+        Press(key);
+        Answer(key.command);
     }
 
     // The keys the editor took since the last call, as key words.
@@ -132,11 +142,18 @@ public:
 private:
     std::mt19937 random;
     std::deque<std::uint16_t> scripted; // scripted and not yet taken
+    std::vector<BoundKey> commandKeys, undoKeys, redoKeys; // the terminal's paste is a step of its own
 
     void Push(std::uint16_t word, std::uint8_t modifiers = 0)
     {
         ScriptType(word, modifiers);
         scripted.push_back(word);
+    }
+
+    void Press(const BoundKey& key) { Push(key.word, key.modifiers); }
+    const BoundKey& OneOf(const std::vector<BoundKey>& choice)
+    {
+        return choice[static_cast<std::size_t>(Below(choice.size()))];
     }
 
     int Below(std::size_t n) { return static_cast<int>(random() % n); }
@@ -168,45 +185,36 @@ private:
     }
     std::string_view SomeFileName() { return FileNames[Below(std::size(FileNames))]; }
 
-    void Answer(const BoundKey& key)
+    // Scripts the answers of a command that asks, whichever key it is bound to.
+    void Answer(Command command)
     {
-        switch (key.word >> 8) {
-        case 0x01: // Esc: mostly cancel the quit, sometimes answer every question
+        if (command == CmdQuit) { // mostly cancel the quit, sometimes answer every question
             for (int i = Below(3); i > 0; --i) AnyOf({KeyY, KeyN, keys::Enter});
             AnyOf({KeyC, keys::Esc});
-            break;
-        case 0x55: // Save As: clear the name, give another
+        } else if (command == CmdSaveAs) { // clear the name, give another
             for (int i = 0; i < 20; ++i) Push(keys::Backspace.word);
             Type(SomeFileName());
             EndInput();
-            break;
-        case 0x3D: // F3
-        case 0x69: // Alt+F2
-        case 0x6A: // Alt+F3
+        } else if (command == CmdLoadFile || command == CmdSaveClipboard || command == CmdLoadClipboard) {
             if (Below(5)) Type(SomeFileName());
             EndInput();
-            break;
-        case 0x3B: // F1: walk the topics, then leave
+        } else if (command == CmdHelp) { // walk the topics, then leave
             for (int i = Below(4); i > 0; --i) AnyOf({keys::Down, keys::Up, keys::Enter, keys::PgDn});
             Push(keys::Esc.word);
-            break;
-        case 0x6D: // Alt+F6
+        } else if (command == CmdWindowList) {
             for (int i = Below(3); i > 0; --i) AnyOf({keys::Down, keys::Up});
             EndInput();
-            break;
-        case 0x6C: Push(keys::Char(' ').word); break; // Alt+F5: any key
-        case 0x26: // Ctrl+L
+        } else if (command == CmdUserScreen) { // any key
+            Push(keys::Char(' ').word);
+        } else if (command == CmdGotoLine) {
             Type(std::to_string(Between(-1, 60)));
             EndInput();
-            break;
-        case 0x21: // Ctrl+F: a search text, a replacement (often none), a yes or no
+        } else if (command == CmdFind) { // a search text, a replacement (often none), a yes or no
             Type(RandomText(Between(0, 3), "abx "));
             EndInput();
             Type(Below(2) ? "" : RandomText(Between(0, 4), "XYb"));
             EndInput();
             AnyOf({KeyY, KeyN});
-            break;
-        default: break;
         }
     }
 };
@@ -411,6 +419,15 @@ bool VisitsWindows(const KeyEvent& event)
            command == CmdWindowList;
 }
 
+// The key event of the first registered binding of a command.
+KeyEvent EventOf(Command command)
+{
+    for (const KeyBinding* b = KeyBindingList(); b; b = b->next)
+        if (b->command == command) return KeyEvent{b->key, b->ctrl, b->shift, b->alt};
+    ADD_FAILURE() << "no key is bound to the command";
+    return {};
+}
+
 // One session of the editor and the model side by side.
 class Session {
 public:
@@ -481,7 +498,7 @@ public:
             const Text last = WindowText(*w);
             UndoStep pending;
             const bool atNewest = !UndoNextStep(w->history, pending);
-            KeyEvent undo{0x2C1A, 1, 0, 0}, redo{0x1312, 1, 0, 0};
+            KeyEvent undo = EventOf(CmdUndo), redo = EventOf(CmdRedo);
             while (w->history.current) {
                 DispatchKey(editor, undo);
                 if (std::string fault = CheckHistory(*w, undo); !fault.empty()) return fault;

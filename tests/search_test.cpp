@@ -1,6 +1,7 @@
 #include "clipboard_fixture.h"
 
 #include "editing/search.h"
+#include "shell/the_editor.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "editing/movement_commands.h"
 #include "editing/selection.h"
 #include "editing/text_entry.h"
+#include "shell/the_editor.h"
 
 #include <string>
 

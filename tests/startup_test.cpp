@@ -1,6 +1,7 @@
+#include "platform/scripted/scripted.h"
 #include "shell/editor.h"
 #include "shell/startup.h"
-#include "platform/scripted/scripted.h"
+#include "shell/the_editor.h"
 
 #include <gtest/gtest.h>
 

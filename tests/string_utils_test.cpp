@@ -1,7 +1,13 @@
 #include "text/string_utils.h"
 
+#include "display/syntax_languages.h"
+#include "platform/scripted/scripted.h"
+#include "shell/startup.h"
+
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 
 TEST(StringUtils, FileNameParts)
@@ -22,17 +28,41 @@ TEST(StringUtils, UpperCasedFoldsOnlyAsciiLetters)
     EXPECT_EQ(UpperCased("\x82\xa0`z").View(), "\x82\xa0`Z");
 }
 
-TEST(StringUtils, HashAndZText)
+TEST(StringUtils, ZTextLength)
 {
-    EXPECT_EQ(HashText(""), 0);
-    EXPECT_EQ(HashText("A"), 65);
-    EXPECT_EQ(HashText("AB"), 2211);
-    EXPECT_EQ(HashText("ab"), 3299);
-    EXPECT_EQ(HashText("abc"), 43430);
-    EXPECT_EQ(HashText("\xff\xff\xff\xff"), static_cast<std::uint16_t>(((255 * 33 + 255) * 33 + 255) * 33 + 255));
     const std::uint8_t text[] = {'a', 'b', 0, 'c', 0};
     EXPECT_EQ(ZTextLength(text), 2);
     EXPECT_EQ(ZTextLength(text + 2), 0);
+}
+
+// The hash tells keywords apart before their texts are compared: equal words
+// hash equally, and over a list of real words (every keyword of the built-in
+// languages, in both cases) a 16-bit hash gives few equal pairs.
+TEST(StringUtils, EqualWordsHashEquallyAndDifferentWordsRarelyCollide)
+{
+    ScriptStart(80, 25);
+    ClearGlobalState();
+    RegisterBuiltInLanguages();
+    std::set<std::string> words;
+    for (int id = 0; id < 256; ++id)
+        if (const SyntaxLanguage* language = FindLanguage(static_cast<std::uint8_t>(id)))
+            for (const SyntaxKeyword* k = language->keywords; k; k = k->next) {
+                words.emplace(k->text.View());
+                words.emplace(UpperCased(k->text.View()).View());
+            }
+    ASSERT_GT(words.size(), 200u);
+    std::map<std::uint16_t, int> wordsByHash;
+    for (const std::string& word : words) {
+        const std::string copy = word;
+        EXPECT_EQ(HashText(copy), HashText(word));
+        ++wordsByHash[HashText(word)];
+    }
+    std::size_t equalPairs = 0;
+    for (const auto& [hash, count] : wordsByHash) equalPairs += static_cast<std::size_t>(count * (count - 1) / 2);
+    // A uniform 16-bit hash gives about n*n/2/65536 equal pairs; allow a few times that.
+    const std::size_t expected = words.size() * words.size() / 2 / 65536;
+    EXPECT_LE(equalPairs, 4 * expected + 4) << words.size() << " words";
+    EXPECT_NE(HashText("ab"), HashText("ba")) << "the order of the characters counts";
 }
 
 TEST(StringUtils, Stripping)

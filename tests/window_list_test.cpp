@@ -3,6 +3,7 @@
 #include "platform/bios.h"
 #include "platform/heap.h"
 #include "platform/scripted/scripted.h"
+#include "shell/the_editor.h"
 #include "tests/file_commands_fixture.h"
 #include "text/file_commands.h"
 
@@ -12,8 +13,8 @@
 
 namespace {
 
-constexpr std::uint16_t KeyEsc = 0x011B, KeyEnter = 0x1C0D, KeySpace = 0x3920;
-constexpr std::uint16_t KeyDown = 0x5000, KeyUp = 0x4800, KeyF1 = 0x3B00, KeyLetterQ = 0x1071;
+constexpr std::uint16_t KeySpace = 0x3920;
+constexpr std::uint16_t KeyLetterQ = 0x1071;
 constexpr char Heart = '\x03';
 
 KeyEvent AltF6{0x6D00, 0, 0, 1};

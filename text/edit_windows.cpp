@@ -2,6 +2,7 @@
 
 #include "display/syntax_languages.h"
 #include "editing/edit_buffer.h"
+#include "platform/dos_error_codes.h"
 #include "platform/heap.h"
 #include "text/line_store.h"
 #include "text/string_utils.h"
@@ -17,7 +18,7 @@ void AddWindow(Editor& editor, EditWindow* window)
     window->config = &editor.screenConfig;
     editor.windowList = window;
     editor.currentWindow = window;
-    LoadLineBuffer(editor);
+    LoadLineBuffer(*editor.currentWindow);
 }
 
 } // namespace
@@ -66,7 +67,7 @@ void NewFileWindow(Editor& editor, std::string_view name)
 
 RedrawLevel CmdNextWindow(Editor& editor, KeyEvent&)
 {
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     editor.currentWindow = editor.currentWindow->next ? editor.currentWindow->next : editor.windowList;
     return FullScreen;
 }

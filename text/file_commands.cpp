@@ -5,8 +5,9 @@
 #include "dialogs/status_message.h"
 #include "dialogs/status_question.h"
 #include "display/renderer.h"
-#include "platform/dos.h"
 #include "editing/edit_buffer.h"
+#include "platform/dos.h"
+#include "platform/dos_error_codes.h"
 #include "text/cut_lines_question.h"
 #include "text/edit_windows.h"
 #include "text/error_box.h"
@@ -18,15 +19,11 @@
 
 namespace {
 
-constexpr std::uint16_t ErrorFileNotFound = 2;
-constexpr std::uint16_t ErrorPathNotFound = 3;
-
 constexpr std::string_view SaveAsPrompt = " Save file to :";
 constexpr std::string_view LoadPrompt = " Load file :";
 constexpr std::string_view QuestionTail = " ? (~Y~/~N~/~C~)";
 constexpr int QuestionTailCells = 10; // QuestionTail without its tildes
 constexpr int NameFieldWidth = 32;
-constexpr int NameMaxLength = 255;
 
 const ScreenConfig& ConfigOf(const Editor& editor) { return *editor.currentWindow->config; }
 
@@ -82,7 +79,7 @@ bool HasUnsavedWork(const EditWindow& window) { return window.modified || window
 std::uint16_t OverwriteGuardError(const EditWindow& window, std::string_view name)
 {
     std::uint16_t code = window.loadError;
-    if (code == 0 || code == ErrorFileNotFound || code == ErrorPathNotFound) return 0;
+    if (code == 0 || code == FileNotFoundError || code == PathNotFoundError) return 0;
     return DosSameFile(ShortNameOf(name), ShortNameOf(window.fileName.View())) ? code : 0;
 }
 
@@ -121,7 +118,7 @@ bool SaveWindow(Editor& editor, EditWindow& window)
 // Asks for a file name after prompt; true for Enter on a name that is not empty.
 bool AskForName(Editor& editor, std::string_view prompt, String255& name)
 {
-    return AskOnStatusRow(editor, prompt, name, NameFieldWidth, NameMaxLength) && !name.Empty();
+    return AskOnStatusRow(editor, prompt, name, NameFieldWidth, MaxNameLength) && !name.Empty();
 }
 
 enum class QuitStep { GoOn, Stop };
@@ -143,11 +140,11 @@ QuitStep AskToSave(Editor& editor, EditWindow& window)
 RedrawLevel CmdQuit(Editor& editor, KeyEvent&)
 {
     RedrawLevel result = Quit;
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     EditWindow* saved = editor.currentWindow;
     for (EditWindow* w = editor.windowList; w != nullptr && result == Quit; w = w->next) {
-        editor.currentWindow = w;
-        CommitLineBuffer(editor);
+        editor.currentWindow = w; // the window asked about is the one drawn, also after a resize
+        CommitLineBuffer(*w);
         if (HasUnsavedWork(*w) && AskToSave(editor, *w) == QuitStep::Stop) result = FullScreen;
     }
     editor.currentWindow = saved;
@@ -156,24 +153,22 @@ RedrawLevel CmdQuit(Editor& editor, KeyEvent&)
 
 RedrawLevel CmdSave(Editor& editor, KeyEvent& event)
 {
-    EditWindow* saved = editor.currentWindow;
-    CommitLineBuffer(editor);
-    if (event.shift) {
-        for (EditWindow* w = editor.windowList; w != nullptr; w = w->next) {
-            editor.currentWindow = w;
-            CommitLineBuffer(editor);
-            if (HasUnsavedWork(*w)) SaveWindow(editor, *w);
-        }
-    } else {
-        SaveWindow(editor, *saved);
+    EditWindow& current = *editor.currentWindow;
+    CommitLineBuffer(current);
+    if (!event.shift) {
+        SaveWindow(editor, current);
+        return CurrentLine;
     }
-    editor.currentWindow = saved;
+    for (EditWindow* w = editor.windowList; w != nullptr; w = w->next) {
+        CommitLineBuffer(*w);
+        if (HasUnsavedWork(*w)) SaveWindow(editor, *w);
+    }
     return CurrentLine;
 }
 
 RedrawLevel CmdSaveAs(Editor& editor, KeyEvent&)
 {
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     EditWindow& window = *editor.currentWindow;
     String255 name = window.fileName;
     if (!AskForName(editor, SaveAsPrompt, name)) return CurrentLine;
@@ -188,7 +183,7 @@ RedrawLevel CmdSaveAs(Editor& editor, KeyEvent&)
 
 RedrawLevel CmdLoadFile(Editor& editor, KeyEvent&)
 {
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     String255 name;
     if (!AskForName(editor, LoadPrompt, name)) return CurrentLine;
     std::uint16_t error = 0;

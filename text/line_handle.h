@@ -2,10 +2,11 @@
 // (platform/heap.h); 0 means no line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 using LineHandle = std::uint32_t;
 
-// The error code of an exhausted heap (a line store operation or a load that
-// could not get memory).
-inline constexpr std::uint16_t HeapOverflowError = 203;
+// The most characters a line holds; longer texts are cut on the right when
+// they are stored, loaded or typed.
+inline constexpr std::size_t MaxLineLength = 255;

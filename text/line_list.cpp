@@ -1,5 +1,6 @@
 #include "text/line_list.h"
 
+#include "platform/dos_error_codes.h"
 #include "platform/heap.h"
 #include "text/string_utils.h"
 
@@ -8,8 +9,6 @@
 
 namespace line_list {
 namespace {
-
-constexpr std::size_t MaxLineLength = 255;
 
 std::uint16_t pendingError = 0;
 

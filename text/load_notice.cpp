@@ -34,7 +34,7 @@ void ShowPendingLoadNotices(Editor& editor)
     EditWindow* current = editor.currentWindow;
     for (EditWindow* w = editor.windowList; w != nullptr; w = w->next) {
         if (!w->loadNotice.Any()) continue;
-        editor.currentWindow = w;
+        editor.currentWindow = w; // the window named is the one drawn, also after a resize
         Redraw(editor, FullScreen);
         ShowLoadNotice(editor, *w);
         w->loadNotice = {};

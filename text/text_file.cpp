@@ -3,6 +3,7 @@
 #include "text/text_file.h"
 
 #include "platform/dos.h"
+#include "platform/dos_error_codes.h"
 #include "platform/text_block_scan.h"
 #include "text/line_list.h"
 #include "text/line_store.h"
@@ -16,9 +17,6 @@
 namespace {
 
 constexpr std::uint16_t BlockBytes = 4096;
-constexpr std::uint16_t DiskWriteError = 101;
-constexpr std::size_t MaxNameLength = 255;
-constexpr std::size_t MaxLineLength = 255;
 
 // ---- Reading ----
 
@@ -155,7 +153,7 @@ void Flush(BlockWriter& writer)
     if (writer.used == 0 || writer.error) return;
     std::uint16_t written = 0;
     writer.error = DosWriteFile(writer.handle, writer.block.data(), writer.used, written);
-    if (!writer.error && written != writer.used) writer.error = 101;
+    if (!writer.error && written != writer.used) writer.error = DiskWriteError;
     writer.used = 0;
 }
 
@@ -227,7 +225,10 @@ std::uint16_t OverwriteFile(std::string_view name, const Body& body, std::uint64
 // The directory refuses new files (access denied, write-protected) or has no
 // room for a temporary's name in 255 characters; the file itself may still be
 // the user's to write.
-bool NoTemporaryBeside(std::uint16_t code) { return code == 3 || code == 5 || code == 150; }
+bool NoTemporaryBeside(std::uint16_t code)
+{
+    return code == PathNotFoundError || code == AccessDeniedError || code == WriteProtectedError;
+}
 
 // What a save writes: the file's new contents and their size on disk, and the
 // file whose permission bits a new file takes (see DosReplaceFile).
@@ -252,7 +253,7 @@ void ReplaceFileContents(std::string_view name, const NewContents<Body>& content
     const String255 dosName = ShortNameOf(name);
     // An empty name names no file: path not found, as a DOS create answers.
     if (dosName.Empty()) {
-        error = 3;
+        error = PathNotFoundError;
         return;
     }
     // A symbolic link stays a link: the temporary goes beside the file it names.
@@ -337,7 +338,7 @@ void SaveBytesFile(std::string_view name, std::string_view bytes, std::uint16_t&
             writer.used = static_cast<std::uint16_t>(std::min<std::size_t>(rest.size(), BlockBytes));
             std::uint16_t written = 0;
             writer.error = DosWriteFile(writer.handle, rest.data(), writer.used, written);
-            if (!writer.error && written != writer.used) writer.error = 101;
+            if (!writer.error && written != writer.used) writer.error = DiskWriteError;
         }
     };
     ReplaceFileContents(name, NewContents<decltype(body)>{body, bytes.size(), {}}, error, DiskWriteError);

@@ -18,9 +18,6 @@ struct TextLoadNotes {
     bool Any() const { return linesCut != 0 || tabsExpanded != 0 || nulBytes != 0; }
 };
 
-// A name longer than the 255 characters a file name may have.
-inline constexpr std::uint16_t NameTooLongError = 123;
-
 // The first line of a new, unnumbered list holding the file's text, and error 0;
 // when the file cannot be read, a list of one empty line and the DOS error code.
 LineHandle LoadTextFile(std::string_view name, std::int16_t tabSize, std::uint16_t& error);

@@ -77,7 +77,7 @@ void ShowWindowList(Editor& editor)
 
 RedrawLevel CmdWindowList(Editor& editor, KeyEvent&)
 {
-    CommitLineBuffer(editor);
+    CommitLineBuffer(*editor.currentWindow);
     ShowWindowList(editor);
     return FullScreen;
 }
