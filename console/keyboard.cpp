@@ -1,6 +1,8 @@
 #include "console/keyboard.h"
 
 #include "platform/bios.h"
+#include "platform/mouse.h"
+#include "platform/mouse_report.h"
 #include "platform/paste.h"
 
 std::uint16_t ReadKey() { return BiosReadKey(); }
@@ -24,7 +26,18 @@ std::uint16_t WaitForAnyKey()
 {
     FlushKeys();
     std::uint16_t key;
-    do key = ReadKey();
-    while (key == ScreenSizeKeyWord);
-    return key;
+    for (;;) {
+        key = ReadKey();
+        if (key == MouseKeyWord) DiscardMouseEvents();
+        else if (key != ScreenSizeKeyWord) return key;
+    }
+}
+
+void DiscardMouseEvents()
+{
+    MouseReadPosition();
+    for (std::uint8_t button : {MouseLeftButton, MouseRightButton, MouseMiddleButton}) {
+        MouseReadPresses(button);
+        MouseReadReleases(button);
+    }
 }

@@ -23,10 +23,15 @@ void KeepStatusRowText(const StatusRowText& text) { keptText = text; }
 
 void ForgetStatusRowText() { keptText = {nullptr, nullptr}; }
 
+// Dialogs take no mouse input: its events are read and forgotten.
 std::uint16_t ReadDialogKey()
 {
     if (ShadowFitsScreen()) {
         std::uint16_t keyWord = ReadKey();
+        while (keyWord == MouseKeyWord) {
+            DiscardMouseEvents();
+            keyWord = ReadKey();
+        }
         if (keyWord != ScreenSizeKeyWord) return keyWord;
     }
     RepaintUnderDialog();

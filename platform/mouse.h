@@ -11,10 +11,9 @@
 // event, unless that word is waiting there already.
 #pragma once
 
-#include <cstdint>
+#include "platform/key_words.h"
 
-// No keyboard gives scan code FDh.
-inline constexpr std::uint16_t MouseKeyWord = 0xFD00;
+#include <cstdint>
 
 inline constexpr int MousePixelsPerCell = 8;
 

@@ -47,6 +47,9 @@ void ScriptMousePress(int column, int row, std::uint8_t button = MouseLeftButton
 void ScriptMouseDrag(int column, int row, std::uint8_t button = MouseLeftButton, std::uint8_t modifiers = 0);
 void ScriptMouseRelease(int column, int row, std::uint8_t button = MouseLeftButton, std::uint8_t modifiers = 0);
 void ScriptMouseWheel(int column, int row, int steps, std::uint8_t modifiers = 0);
+// The BIOS timer moves on by `ticks` after the event scripted last, before the
+// next one arrives (the timer stands still otherwise).
+void ScriptAdvanceTicks(int ticks);
 // Whether the terminal would report the mouse now (the program has the
 // driver enabled).
 bool ScriptMouseReporting();

@@ -20,6 +20,7 @@ struct ScriptedKey {
     int newColumns = 0, newRows = 0; // for ScreenSizeKeyWord: the size the screen takes
     bool mouse = false;              // a report of the mouse instead of a key
     MouseReport report{};
+    int ticks = 0; // the BIOS timer moves on instead
 };
 
 struct PlannedFailure {
@@ -126,6 +127,13 @@ void ScriptMouseWheel(int column, int row, int steps, std::uint8_t modifiers)
     for (int i = 0; i < std::abs(steps); ++i) ScriptMouse(action, column, row, MouseLeftButton, modifiers, i > 0);
 }
 
+void ScriptAdvanceTicks(int ticks)
+{
+    ScriptedKey advance{0, 0, {}, 0, true};
+    advance.ticks = ticks;
+    typed.push_back(std::move(advance));
+}
+
 bool ScriptMouseReporting() { return mouseReporting; }
 
 std::size_t ScriptKeysLeft() { return typed.size() + typedAhead.size(); }
@@ -171,6 +179,11 @@ void HostWaitForKey()
     if (typed.empty()) throw ScriptEnded{};
     do {
         ScriptedKey& next = typed.front();
+        if (next.ticks != 0) {
+            PokeBiosWord(BiosTimerTicks, static_cast<std::uint16_t>(PeekBiosWord(BiosTimerTicks) + next.ticks));
+            typed.pop_front();
+            continue;
+        }
         if (next.mouse) {
             if (mouseReporting) MouseDriverReport(next.report, next.modifiers);
             typed.pop_front();

@@ -147,6 +147,15 @@ void HandleSignals()
 // program disabled the driver, or while the DOS screen shows) are dropped.
 bool MouseReportsWanted() { return session.alternateShown && session.mouseReporting; }
 
+// The BIOS timer's low word as it would stand now, counted from the start of
+// the face: the mouse driver's users time double clicks with it.
+void AdvanceBiosTimer()
+{
+    static const Clock::time_point start = Clock::now();
+    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    PokeBiosWord(BiosTimerTicks, static_cast<std::uint16_t>(elapsed * BiosTicksPerSecondTimes10 / 10000));
+}
+
 void MoveDecodedIntoBios()
 {
     while (!face.decoded.empty()) {
@@ -156,6 +165,7 @@ void MoveDecodedIntoBios()
         } else if (event.kind == TerminalEventKind::Key) {
             if (!BiosStoreKey(event.keyWord, event.modifiers)) return;
         } else if (event.kind == TerminalEventKind::Mouse && MouseReportsWanted()) {
+            AdvanceBiosTimer();
             if (!MouseDriverReport(event.mouse, event.modifiers)) return;
         }
         face.decoded.pop_front();

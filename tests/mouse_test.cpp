@@ -1,0 +1,136 @@
+// The mouse in the editor, on the scripted face: clicks, drags and the wheel
+// go in as the terminal reports them, and the screen comes out.
+#include "shell/the_editor.h"
+#include "tests/editor_session.h"
+#include "tests/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace keys;
+
+namespace {
+
+constexpr int Columns = 40, Rows = 8; // seven text rows
+constexpr std::uint8_t SelectedCell = 0x17;
+
+// One thing the user does: a key, or the mouse at a cell.
+struct Act {
+    enum Kind { Key, Press, Drag, Release, Wheel, Ticks } kind;
+    int column = 0, row = 0;
+    std::uint8_t modifiers = 0;
+    ScriptKey key{};
+};
+Act Click(int column, int row, std::uint8_t modifiers = 0) { return {Act::Press, column, row, modifiers}; }
+Act DragTo(int column, int row) { return {Act::Drag, column, row}; }
+Act Up(int column, int row) { return {Act::Release, column, row}; }
+Act WheelBy(int steps) { return {Act::Wheel, steps}; } // at a text cell
+Act Later(int ticks) { return {Act::Ticks, ticks}; }
+Act Press(ScriptKey key) { return {Act::Key, 0, 0, 0, key}; }
+
+void Script(const std::vector<Act>& acts)
+{
+    for (const Act& act : acts) {
+        switch (act.kind) {
+        case Act::Key: ScriptType(act.key.word, act.key.modifiers); break;
+        case Act::Press: ScriptMousePress(act.column, act.row, MouseLeftButton, act.modifiers); break;
+        case Act::Drag: ScriptMouseDrag(act.column, act.row); break;
+        case Act::Release: ScriptMouseRelease(act.column, act.row); break;
+        case Act::Wheel: ScriptMouseWheel(5, 3, act.column); break;
+        case Act::Ticks: ScriptAdvanceTicks(act.column); break;
+        }
+    }
+}
+
+std::string Lines(int count)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += "line " + std::to_string(i) + "\r\n";
+    return text;
+}
+
+// The characters drawn in the selection's colour, row by row, '|' between rows.
+std::string SelectedOnScreen()
+{
+    std::string cells;
+    for (int row = 1; row < Rows; ++row) {
+        std::string part;
+        for (int x = 0; x < Columns; ++x)
+            if (ScriptAttributeAt(x, row) == SelectedCell) part += static_cast<char>(ScriptCharAt(x, row));
+        part.erase(part.find_last_not_of(' ') + 1); // a line selected through its end is marked to the row's end
+        if (!part.empty()) cells += (cells.empty() ? "" : "|") + part;
+    }
+    return cells;
+}
+
+struct MouseCase {
+    const char* name;
+    std::string text;
+    std::vector<Act> acts;
+    int cursorColumn, cursorRow; // on the screen
+    std::string selected;        // as SelectedOnScreen gives it
+    std::string topRow = "";     // the first text row starts so, when given
+};
+
+// clang-format off
+const std::vector<MouseCase> Cases = {
+    {"ClickInTheText", "alpha beta\r\ngamma\r\n", {Click(3, 2), Up(3, 2)}, 3, 2, ""},
+    {"ClickPastTheLineEnd", "alpha beta\r\ngamma\r\n", {Click(30, 2), Up(30, 2)}, 5, 2, ""},
+    {"ClickOnATabsBlanks", "\tx\r\n", {Press(Home), Click(3, 1), Up(3, 1)}, 3, 1, ""}, // a key ends the load notice
+    {"ClickBelowTheLastLine", "alpha\r\nbeta gamma", {Click(7, 6), Up(7, 6)}, 7, 2, ""},
+    {"ClickOnTheStatusRowBesideTheTitle", "alpha\r\nbeta\r\n", {Press(Down), Click(25, 0), Up(25, 0)}, 0, 2, ""},
+    {"ClickDropsASelection", "alpha beta\r\n", {Press(ShiftRight), Press(ShiftRight), Click(6, 1), Up(6, 1)}, 6, 1, ""},
+    {"DragForward", "alpha beta\r\ngamma\r\n", {Click(2, 1), DragTo(4, 1), DragTo(2, 2), Up(2, 2)}, 2, 2, "pha beta|ga"},
+    {"DragBackward", "alpha beta\r\ngamma\r\n", {Click(2, 2), DragTo(4, 1), Up(4, 1)}, 4, 1, "a beta|ga"},
+    {"DragBackToThePress", "alpha beta\r\n", {Click(2, 1), DragTo(5, 1), DragTo(2, 1), Up(2, 1)}, 2, 1, ""},
+    {"DragPastTheBottomScrolls", Lines(12),
+     {Click(0, 6), DragTo(0, 7), DragTo(1, 7), DragTo(2, 7), Up(2, 7)}, 2, 7, "line 6|line 7|line 8|li", "line 3"},
+    {"DragOntoTheStatusRowScrollsUp", Lines(20),
+     {Press(CtrlEnd), Click(3, 3), DragTo(3, 0), DragTo(4, 0), Up(4, 0)}, 4, 1, " 13|line 14|line 15|line 16|lin",
+     "line 13"},
+    {"ShiftClickExtends", "alpha beta\r\ngamma\r\n", {Click(1, 1), Up(1, 1), Click(3, 2, Shift), Up(3, 2)}, 3, 2,
+     "lpha beta|gam"},
+    {"DoubleClickSelectsTheWord", "alpha beta_2 gamma\r\n",
+     {Click(8, 1), Up(8, 1), Click(8, 1), Up(8, 1)}, 12, 1, "beta_2"},
+    {"DoubleClickOnBlanksSelectsNothing", "alpha   beta\r\n",
+     {Click(6, 1), Up(6, 1), Click(6, 1), Up(6, 1)}, 6, 1, ""},
+    {"ClicksFarApartInTimeAreTwoClicks", "alpha beta\r\n",
+     {Click(7, 1), Up(7, 1), Later(20), Click(7, 1), Up(7, 1)}, 7, 1, ""},
+    {"ClicksOnTwoCellsAreTwoClicks", "alpha beta\r\n", {Click(7, 1), Up(7, 1), Click(8, 1), Up(8, 1)}, 8, 1, ""},
+    {"WheelInAShortFileStays", "alpha\r\nbeta\r\n", {WheelBy(1), WheelBy(-1)}, 0, 1, "", "alpha"},
+    {"WheelDownKeepsTheCursorLineInView", Lines(30), {Press(Down), Press(Down), Press(Down), Press(Down), WheelBy(1)},
+     0, 2, "", "line 4"},
+    {"WheelDownTakesTheCursorAlong", Lines(30), {WheelBy(2)}, 0, 1, "", "line 7"},
+    {"WheelStopsWithTheLastLineAtTheBottom", Lines(10), {WheelBy(3)}, 0, 1, "", "line 5"}, // and the empty line 11
+    {"WheelUpTakesTheCursorAlong", Lines(30), {Press(CtrlEnd), WheelBy(-1)}, 0, 7, "", "line 22"},
+};
+// clang-format on
+
+class MouseInText : public ::testing::TestWithParam<MouseCase> {
+protected:
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_P(MouseInText, PlacesTheCursorAndSelectsAsTheKeysWould)
+{
+    const MouseCase& c = GetParam();
+    ScriptStart(Columns, Rows);
+    dir.Write("t.txt", c.text);
+    Script(c.acts);
+    RunEditor({dir.Path("t.txt")});
+    BiosCursor cursor = BiosReadCursor(0);
+    EXPECT_EQ(cursor.column, c.cursorColumn);
+    EXPECT_EQ(cursor.row, c.cursorRow);
+    EXPECT_EQ(SelectedOnScreen(), c.selected);
+    if (!c.topRow.empty()) {
+        EXPECT_EQ(ScriptRowText(1).substr(0, c.topRow.size()), c.topRow);
+    }
+    EXPECT_FALSE(Window().modified);
+}
+
+INSTANTIATE_TEST_SUITE_P(Acts, MouseInText, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
