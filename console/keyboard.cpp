@@ -1,8 +1,8 @@
 #include "console/keyboard.h"
 
+#include "console/mouse_clicks.h"
+
 #include "platform/bios.h"
-#include "platform/mouse.h"
-#include "platform/mouse_report.h"
 #include "platform/paste.h"
 
 std::uint16_t ReadKey() { return BiosReadKey(); }
@@ -30,14 +30,5 @@ std::uint16_t WaitForAnyKey()
         key = ReadKey();
         if (key == MouseKeyWord) DiscardMouseEvents();
         else if (key != ScreenSizeKeyWord) return key;
-    }
-}
-
-void DiscardMouseEvents()
-{
-    MouseReadPosition();
-    for (std::uint8_t button : {MouseLeftButton, MouseRightButton, MouseMiddleButton}) {
-        MouseReadPresses(button);
-        MouseReadReleases(button);
     }
 }

@@ -15,7 +15,5 @@ void FlushKeys();         // drops every key already waiting
 // Drops the keys already waiting and waits for one key, passing over the word
 // a change of the screen size stores: for the waits that any key ends.
 std::uint16_t WaitForAnyKey();
-// Forgets what the mouse did since it was last read, for a wait that takes
-// the mouse driver's event word (MouseKeyWord) as no key at all.
-void DiscardMouseEvents();
+
 // ReadKey gives ScreenSizeKeyWord after the screen has changed size.

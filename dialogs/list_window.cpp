@@ -1,6 +1,7 @@
 #include "dialogs/list_window.h"
 
 #include "console/keyboard.h"
+#include "console/mouse_clicks.h"
 #include "console/text_screen.h"
 #include "dialogs/dialog_wait.h"
 #include "dialogs/prompts.h"
@@ -76,6 +77,24 @@ int MovedSelection(std::uint8_t scanCode, std::int16_t selected, std::int16_t la
     }
 }
 
+// A click on a row selects it (the index, or -1 off the rows); a double
+// click also chooses it, as Enter does.
+int ClickedRow(const ListArea& area, std::int16_t selected, std::int16_t last, bool& chosen)
+{
+    static ClickMemory memory;
+    MouseCell cell;
+    if (!TakeLeftPress(cell)) return -1;
+    bool inside = cell.column >= area.x && cell.column < area.x + area.width && cell.row >= area.y &&
+                  cell.row < area.y + area.height;
+    int index = (selected / std::max(area.height, 1)) * area.height + cell.row - area.y;
+    if (!inside || index > last) {
+        memory = {};
+        return -1;
+    }
+    chosen = IsDoubleClick(memory, cell);
+    return index;
+}
+
 // The frame cut to the screen: whole, or not drawn at all when not even its
 // corners and one inner cell fit.
 ListArea FittedArea(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour)
@@ -101,7 +120,15 @@ std::uint16_t ListWindow(int x, int y, int width, int height, std::uint8_t colou
         DrawPage(area, items, selected);
         FlushScreen();
         FlushKeys();
-        keyWord = ReadDialogKey();
+        keyWord = ReadDialogKeyOrMouse();
+        if (keyWord == MouseKeyWord) {
+            bool chosen = false;
+            int clicked = ClickedRow(area, selected, last, chosen);
+            if (clicked >= 0) selected = static_cast<std::int16_t>(clicked);
+            if (!chosen) continue;
+            keyWord = KeyEnter;
+            break;
+        }
         if (keyWord == ScreenSizeKeyWord) {
             // The picture saved under the list has the old size; the caller
             // shows the list again over the one drawn anew.

@@ -4,10 +4,10 @@
 // selects the word there, and the wheel scrolls the view.
 #include "editing/mouse.h"
 
+#include "console/mouse_clicks.h"
 #include "editing/edit_buffer.h"
 #include "editing/selection.h"
 #include "editing/window_lines.h"
-#include "platform/bios.h"
 #include "platform/mouse.h"
 #include "platform/mouse_report.h"
 #include "text/edit_windows.h"
@@ -19,26 +19,16 @@
 namespace {
 
 constexpr int WheelLines = 3;
-// Presses on one cell at most this many timer ticks apart (about half a
-// second) make a double click.
-constexpr std::uint16_t DoubleClickTicks = 9;
-
-struct Cell {
-    int column = -1, row = -1;
-    bool operator==(const Cell&) const = default;
-};
+using Cell = MouseCell;
 
 // What the driver's reports have meant so far.
 struct MouseState {
-    bool reporting = true;  // the terminal reports the mouse
+    bool reporting = true; // the terminal reports the mouse
     bool dragging = false; // the left button went down in the text area and is held
-    Cell lastPress;
-    std::uint16_t lastPressTick = 0;
+    ClickMemory lastPress;
 };
 
 MouseState state;
-
-Cell CellAt(std::uint16_t x, std::uint16_t y) { return {x / MousePixelsPerCell, y / MousePixelsPerCell}; }
 
 // Moves the cursor to the position the keys would give for a text cell: the
 // line shown on that row (the last line below the text), the column cut back
@@ -126,12 +116,10 @@ bool DropSelection(EditWindow& w)
     return had;
 }
 
-RedrawLevel PressInText(Editor& editor, Cell cell, bool shift, std::uint16_t tick)
+RedrawLevel PressInText(Editor& editor, Cell cell, bool shift)
 {
     EditWindow& w = *editor.currentWindow;
-    bool again = cell == state.lastPress && static_cast<std::uint16_t>(tick - state.lastPressTick) <= DoubleClickTicks;
-    state.lastPress = again ? Cell{} : cell; // a third press starts anew
-    state.lastPressTick = tick;
+    bool again = IsDoubleClick(state.lastPress, cell);
     if (shift) {
         BeginSelection(editor);
         state.dragging = true;
@@ -188,16 +176,16 @@ RedrawLevel CmdMouse(Editor& editor, KeyEvent& event)
     RedrawLevel level = NoRedraw;
     if (position.wheel != 0) level = ScrollView(w, position.wheel * WheelLines);
     if (presses.count > 0) {
-        Cell cell = CellAt(presses.x, presses.y);
+        Cell cell = MouseCellAt(presses.x, presses.y);
         state.dragging = false;
         if (OnTitle(w, cell)) return CmdNextWindow(editor, event);
         if (cell.row == 0) return level;
-        level = std::max(level, PressInText(editor, cell, event.shift != 0, PeekBiosWord(BiosTimerTicks)));
+        level = std::max(level, PressInText(editor, cell, event.shift != 0));
     }
     if (!state.dragging) return level;
     bool held = (position.buttons & MouseLeftDown) != 0;
-    if (held) level = std::max(level, DragTo(editor, CellAt(position.x, position.y), true));
-    else if (releases.count > 0) level = std::max(level, DragTo(editor, CellAt(releases.x, releases.y), false));
+    if (held) level = std::max(level, DragTo(editor, MouseCellAt(position.x, position.y), true));
+    else if (releases.count > 0) level = std::max(level, DragTo(editor, MouseCellAt(releases.x, releases.y), false));
     state.dragging = held;
     return level;
 }

@@ -25,7 +25,7 @@ struct Act {
 };
 Act Click(int column, int row, std::uint8_t modifiers = 0) { return {Act::Press, column, row, modifiers}; }
 Act DragTo(int column, int row) { return {Act::Drag, column, row}; }
-Act Up(int column, int row) { return {Act::Release, column, row}; }
+Act Lift(int column, int row) { return {Act::Release, column, row}; }
 Act WheelBy(int steps) { return {Act::Wheel, steps}; } // at a text cell
 Act Later(int ticks) { return {Act::Ticks, ticks}; }
 Act Press(ScriptKey key) { return {Act::Key, 0, 0, 0, key}; }
@@ -76,29 +76,29 @@ struct MouseCase {
 
 // clang-format off
 const std::vector<MouseCase> Cases = {
-    {"ClickInTheText", "alpha beta\r\ngamma\r\n", {Click(3, 2), Up(3, 2)}, 3, 2, ""},
-    {"ClickPastTheLineEnd", "alpha beta\r\ngamma\r\n", {Click(30, 2), Up(30, 2)}, 5, 2, ""},
-    {"ClickOnATabsBlanks", "\tx\r\n", {Press(Home), Click(3, 1), Up(3, 1)}, 3, 1, ""}, // a key ends the load notice
-    {"ClickBelowTheLastLine", "alpha\r\nbeta gamma", {Click(7, 6), Up(7, 6)}, 7, 2, ""},
-    {"ClickOnTheStatusRowBesideTheTitle", "alpha\r\nbeta\r\n", {Press(Down), Click(25, 0), Up(25, 0)}, 0, 2, ""},
-    {"ClickDropsASelection", "alpha beta\r\n", {Press(ShiftRight), Press(ShiftRight), Click(6, 1), Up(6, 1)}, 6, 1, ""},
-    {"DragForward", "alpha beta\r\ngamma\r\n", {Click(2, 1), DragTo(4, 1), DragTo(2, 2), Up(2, 2)}, 2, 2, "pha beta|ga"},
-    {"DragBackward", "alpha beta\r\ngamma\r\n", {Click(2, 2), DragTo(4, 1), Up(4, 1)}, 4, 1, "a beta|ga"},
-    {"DragBackToThePress", "alpha beta\r\n", {Click(2, 1), DragTo(5, 1), DragTo(2, 1), Up(2, 1)}, 2, 1, ""},
+    {"ClickInTheText", "alpha beta\r\ngamma\r\n", {Click(3, 2), Lift(3, 2)}, 3, 2, ""},
+    {"ClickPastTheLineEnd", "alpha beta\r\ngamma\r\n", {Click(30, 2), Lift(30, 2)}, 5, 2, ""},
+    {"ClickOnATabsBlanks", "\tx\r\n", {Press(Home), Click(3, 1), Lift(3, 1)}, 3, 1, ""}, // a key ends the load notice
+    {"ClickBelowTheLastLine", "alpha\r\nbeta gamma", {Click(7, 6), Lift(7, 6)}, 7, 2, ""},
+    {"ClickOnTheStatusRowBesideTheTitle", "alpha\r\nbeta\r\n", {Press(Down), Click(25, 0), Lift(25, 0)}, 0, 2, ""},
+    {"ClickDropsASelection", "alpha beta\r\n", {Press(ShiftRight), Press(ShiftRight), Click(6, 1), Lift(6, 1)}, 6, 1, ""},
+    {"DragForward", "alpha beta\r\ngamma\r\n", {Click(2, 1), DragTo(4, 1), DragTo(2, 2), Lift(2, 2)}, 2, 2, "pha beta|ga"},
+    {"DragBackward", "alpha beta\r\ngamma\r\n", {Click(2, 2), DragTo(4, 1), Lift(4, 1)}, 4, 1, "a beta|ga"},
+    {"DragBackToThePress", "alpha beta\r\n", {Click(2, 1), DragTo(5, 1), DragTo(2, 1), Lift(2, 1)}, 2, 1, ""},
     {"DragPastTheBottomScrolls", Lines(12),
-     {Click(0, 6), DragTo(0, 7), DragTo(1, 7), DragTo(2, 7), Up(2, 7)}, 2, 7, "line 6|line 7|line 8|li", "line 3"},
+     {Click(0, 6), DragTo(0, 7), DragTo(1, 7), DragTo(2, 7), Lift(2, 7)}, 2, 7, "line 6|line 7|line 8|li", "line 3"},
     {"DragOntoTheStatusRowScrollsUp", Lines(20),
-     {Press(CtrlEnd), Click(3, 3), DragTo(3, 0), DragTo(4, 0), Up(4, 0)}, 4, 1, " 13|line 14|line 15|line 16|lin",
+     {Press(CtrlEnd), Click(3, 3), DragTo(3, 0), DragTo(4, 0), Lift(4, 0)}, 4, 1, " 13|line 14|line 15|line 16|lin",
      "line 13"},
-    {"ShiftClickExtends", "alpha beta\r\ngamma\r\n", {Click(1, 1), Up(1, 1), Click(3, 2, Shift), Up(3, 2)}, 3, 2,
+    {"ShiftClickExtends", "alpha beta\r\ngamma\r\n", {Click(1, 1), Lift(1, 1), Click(3, 2, Shift), Lift(3, 2)}, 3, 2,
      "lpha beta|gam"},
     {"DoubleClickSelectsTheWord", "alpha beta_2 gamma\r\n",
-     {Click(8, 1), Up(8, 1), Click(8, 1), Up(8, 1)}, 12, 1, "beta_2"},
+     {Click(8, 1), Lift(8, 1), Click(8, 1), Lift(8, 1)}, 12, 1, "beta_2"},
     {"DoubleClickOnBlanksSelectsNothing", "alpha   beta\r\n",
-     {Click(6, 1), Up(6, 1), Click(6, 1), Up(6, 1)}, 6, 1, ""},
+     {Click(6, 1), Lift(6, 1), Click(6, 1), Lift(6, 1)}, 6, 1, ""},
     {"ClicksFarApartInTimeAreTwoClicks", "alpha beta\r\n",
-     {Click(7, 1), Up(7, 1), Later(20), Click(7, 1), Up(7, 1)}, 7, 1, ""},
-    {"ClicksOnTwoCellsAreTwoClicks", "alpha beta\r\n", {Click(7, 1), Up(7, 1), Click(8, 1), Up(8, 1)}, 8, 1, ""},
+     {Click(7, 1), Lift(7, 1), Later(20), Click(7, 1), Lift(7, 1)}, 7, 1, ""},
+    {"ClicksOnTwoCellsAreTwoClicks", "alpha beta\r\n", {Click(7, 1), Lift(7, 1), Click(8, 1), Lift(8, 1)}, 8, 1, ""},
     {"WheelInAShortFileStays", "alpha\r\nbeta\r\n", {WheelBy(1), WheelBy(-1)}, 0, 1, "", "alpha"},
     {"WheelDownKeepsTheCursorLineInView", Lines(30), {Press(Down), Press(Down), Press(Down), Press(Down), WheelBy(1)},
      0, 2, "", "line 4"},
@@ -134,3 +134,86 @@ TEST_P(MouseInText, PlacesTheCursorAndSelectsAsTheKeysWould)
 
 INSTANTIATE_TEST_SUITE_P(Acts, MouseInText, ::testing::ValuesIn(Cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+constexpr ScriptKey AltF6{0x6D00, Alt}, AltM{0x3200, Alt}, CtrlL{0x260C, Ctrl}, CtrlZ{0x2C1A, Ctrl}, LetterC{0x2E63};
+
+// The editor on three files (c.txt current), after the acts.
+struct SessionCase {
+    const char* name;
+    std::vector<Act> acts;
+    std::string statusStart; // row 0 starts so
+    int cursorColumn, cursorRow;
+    std::string firstRow = ""; // the first text row starts so, when given
+};
+
+// A wheel turn after a dialog shows that the dialog left no click behind.
+// The window list shows the windows newest first (c, b, a) from row 3, column 2.
+// clang-format off
+const std::vector<SessionCase> SessionCases = {
+    {"ClickOnTheTitleSwitchesWindows", {Click(2, 0), Lift(2, 0)}, " b.txt", 0, 1},
+    {"ClickOnAListRowSelectsIt", {Press(AltF6), Click(5, 4), Lift(5, 4), Press(Enter)}, " b.txt", 0, 1},
+    {"DoubleClickOnAListRowChoosesIt", {Press(AltF6), Click(5, 5), Lift(5, 5), Click(5, 5), Lift(5, 5)}, " a.txt", 0, 1},
+    {"ClickOutsideTheListDoesNothing", {Press(AltF6), Click(38, 6), Lift(38, 6), Press(Enter)}, " c.txt", 0, 1},
+    {"ClickBelowTheListRowsDoesNothing", {Press(AltF6), Click(5, 8), Lift(5, 8), Press(Enter)}, " c.txt", 0, 1},
+    {"ClickDuringAnInputFieldDoesNothing", {Press(CtrlL), Click(3, 2), Lift(3, 2), Press(Char('2')), Press(Enter),
+      WheelBy(1)},
+     " c.txt", 0, 1, "line 2"}, // the line asked for is put on the first row
+    {"ClickDuringAQuestionDoesNothing",
+     {Press(Char('x')), Press(Esc), Click(3, 2), Lift(3, 2), Click(3, 2), Press(LetterC), WheelBy(1)}, " c.txt", 1, 1, "xcharlie"},
+    {"MouseOffThenOn", {Press(AltM), Click(3, 2), Lift(3, 2), Press(AltM), Click(2, 1), Lift(2, 1)}, " c.txt", 2, 1},
+    {"AClickIsNoStepOfUndo", {Press(Char('x')), Click(3, 2), Lift(3, 2), Press(CtrlZ)}, " c.txt", 0, 1, "charlie"},
+};
+// clang-format on
+
+class MouseSession : public ::testing::TestWithParam<SessionCase> {
+protected:
+    TempDir dir;
+};
+
+} // namespace
+
+TEST_P(MouseSession, ActsOnTheScreensItShows)
+{
+    const SessionCase& c = GetParam();
+    ScriptStart(Columns, Rows);
+    dir.Write("a.txt", "alpha\r\nline 2");
+    dir.Write("b.txt", "bravo\r\nline 2");
+    dir.Write("c.txt", "charlie\r\nline 2");
+    Script(c.acts);
+    RunEditor({dir.Path("a.txt"), dir.Path("b.txt"), dir.Path("c.txt")});
+    EXPECT_EQ(ScriptRowText(0).substr(0, c.statusStart.size()), c.statusStart);
+    BiosCursor cursor = BiosReadCursor(0);
+    EXPECT_EQ(cursor.column, c.cursorColumn);
+    EXPECT_EQ(cursor.row, c.cursorRow);
+    if (!c.firstRow.empty()) {
+        EXPECT_EQ(ScriptRowText(1).substr(0, c.firstRow.size()), c.firstRow);
+    }
+    EXPECT_TRUE(ScriptMouseReporting());
+}
+
+INSTANTIATE_TEST_SUITE_P(Acts, MouseSession, ::testing::ValuesIn(SessionCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MouseInHelp, AClickSelectsATopicRowADoubleClickShowsIt)
+{
+    struct Case {
+        std::vector<Act> acts;
+        int topic;
+    };
+    const Case cases[] = {
+        {{Press(F1), Click(3, 3), Lift(3, 3)}, 0},
+        {{Press(F1), Click(3, 3), Lift(3, 3), Press(Enter)}, 1},
+        {{Press(F1), Click(3, 3), Lift(3, 3), Click(3, 3), Lift(3, 3)}, 1},
+        {{Press(F1), Click(30, 3), Lift(30, 3), Click(30, 3), Lift(30, 3)}, 0}, // on the topic's text
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        ScriptStart(Columns, 25);
+        dir.Write("t.txt", "text");
+        Script(c.acts);
+        RunEditor({dir.Path("t.txt")});
+        EXPECT_EQ(editor.helpTopic, c.topic);
+    }
+}
