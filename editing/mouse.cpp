@@ -15,6 +15,7 @@
 #include "text/string_utils.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -190,11 +191,13 @@ RedrawLevel CmdMouse(Editor& editor, KeyEvent& event)
     return level;
 }
 
-RedrawLevel CmdToggleMouse(Editor&, KeyEvent&)
+// The status row tells which way it went, until the next key.
+RedrawLevel CmdToggleMouse(Editor& editor, KeyEvent&)
 {
     state.dragging = false;
     state.reporting = !state.reporting;
     if (state.reporting) MouseEnableDriver();
     else MouseDisableDriver();
-    return NoRedraw;
+    editor.statusMessage = std::string_view(state.reporting ? " ~Mouse on" : " ~Mouse off~: the terminal selects");
+    return StatusBar;
 }

@@ -146,6 +146,7 @@ struct SessionCase {
     std::string statusStart; // row 0 starts so
     int cursorColumn, cursorRow;
     std::string firstRow = ""; // the first text row starts so, when given
+    bool reporting = true;     // the terminal reports the mouse at the end
 };
 
 // A wheel turn after a dialog shows that the dialog left no click behind.
@@ -163,6 +164,8 @@ const std::vector<SessionCase> SessionCases = {
     {"ClickDuringAQuestionDoesNothing",
      {Press(Char('x')), Press(Esc), Click(3, 2), Lift(3, 2), Click(3, 2), Press(LetterC), WheelBy(1)}, " c.txt", 1, 1, "xcharlie"},
     {"MouseOffThenOn", {Press(AltM), Click(3, 2), Lift(3, 2), Press(AltM), Click(2, 1), Lift(2, 1)}, " c.txt", 2, 1},
+    {"MouseOffSaysSo", {Press(AltM)}, " Mouse off: the terminal selects", 0, 1, "", false},
+    {"MouseOnSaysSo", {Press(AltM), Press(AltM)}, " Mouse on ", 0, 1},
     {"AClickIsNoStepOfUndo", {Press(Char('x')), Click(3, 2), Lift(3, 2), Press(CtrlZ)}, " c.txt", 0, 1, "charlie"},
 };
 // clang-format on
@@ -190,7 +193,7 @@ TEST_P(MouseSession, ActsOnTheScreensItShows)
     if (!c.firstRow.empty()) {
         EXPECT_EQ(ScriptRowText(1).substr(0, c.firstRow.size()), c.firstRow);
     }
-    EXPECT_TRUE(ScriptMouseReporting());
+    EXPECT_EQ(ScriptMouseReporting(), c.reporting);
 }
 
 INSTANTIATE_TEST_SUITE_P(Acts, MouseSession, ::testing::ValuesIn(SessionCases),
