@@ -32,11 +32,10 @@ void DiscardMouseEvents()
     }
 }
 
-bool TakeLeftPress(MouseCell& cell)
+ListMouseInput TakeListMouseInput()
 {
     MouseButtonEvents presses = MouseReadPresses(MouseLeftButton);
+    int wheel = MouseReadPosition().wheel;
     DiscardMouseEvents();
-    if (presses.count == 0) return false;
-    cell = MouseCellAt(presses.x, presses.y);
-    return true;
+    return {presses.count > 0, MouseCellAt(presses.x, presses.y), wheel};
 }

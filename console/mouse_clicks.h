@@ -23,6 +23,12 @@ bool IsDoubleClick(ClickMemory& memory, MouseCell cell);
 // Forgets what the mouse did since it was last read, for a wait that takes
 // the mouse driver's event word (MouseKeyWord) as no key at all.
 void DiscardMouseEvents();
-// Where the left button last went down since the driver was last read, if it
-// did; everything else the mouse did is forgotten.
-bool TakeLeftPress(MouseCell& cell);
+// What a list takes from the mouse since the driver was last read: where the
+// left button last went down (pressed false when it did not) and the wheel's
+// steps (negative: up). Everything else the mouse did is forgotten.
+struct ListMouseInput {
+    bool pressed = false;
+    MouseCell press;
+    int wheel = 0;
+};
+ListMouseInput TakeListMouseInput();

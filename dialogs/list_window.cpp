@@ -77,22 +77,27 @@ int MovedSelection(std::uint8_t scanCode, std::int16_t selected, std::int16_t la
     }
 }
 
-// A click on a row selects it (the index, or -1 off the rows); a double
-// click also chooses it, as Enter does.
-int ClickedRow(const ListArea& area, std::int16_t selected, std::int16_t last, bool& chosen)
+constexpr int WheelRows = 3;
+
+// The selection after what the mouse did: a click on a row selects it, and a
+// double click also chooses it, as Enter does; the wheel moves the selection
+// by 3 rows a step. Clicks off the rows do nothing.
+std::int16_t MouseSelection(const ListArea& area, std::int16_t selected, std::int16_t last, bool& chosen)
 {
     static ClickMemory memory;
-    MouseCell cell;
-    if (!TakeLeftPress(cell)) return -1;
+    ListMouseInput input = TakeListMouseInput();
+    int moved = std::clamp(selected + input.wheel * WheelRows, 0, static_cast<int>(last));
+    if (!input.pressed) return static_cast<std::int16_t>(moved);
+    MouseCell cell = input.press;
     bool inside = cell.column >= area.x && cell.column < area.x + area.width && cell.row >= area.y &&
                   cell.row < area.y + area.height;
-    int index = (selected / std::max(area.height, 1)) * area.height + cell.row - area.y;
+    int index = (moved / std::max(area.height, 1)) * area.height + cell.row - area.y;
     if (!inside || index > last) {
         memory = {};
-        return -1;
+        return static_cast<std::int16_t>(moved);
     }
     chosen = IsDoubleClick(memory, cell);
-    return index;
+    return static_cast<std::int16_t>(index);
 }
 
 // The frame cut to the screen: whole, or not drawn at all when not even its
@@ -123,8 +128,7 @@ std::uint16_t ListWindow(int x, int y, int width, int height, std::uint8_t colou
         keyWord = ReadDialogKeyOrMouse();
         if (keyWord == MouseKeyWord) {
             bool chosen = false;
-            int clicked = ClickedRow(area, selected, last, chosen);
-            if (clicked >= 0) selected = static_cast<std::int16_t>(clicked);
+            selected = MouseSelection(area, selected, last, chosen);
             if (!chosen) continue;
             keyWord = KeyEnter;
             break;

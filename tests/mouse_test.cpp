@@ -199,7 +199,7 @@ TEST_P(MouseSession, ActsOnTheScreensItShows)
 INSTANTIATE_TEST_SUITE_P(Acts, MouseSession, ::testing::ValuesIn(SessionCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(MouseInHelp, AClickSelectsATopicRowADoubleClickShowsIt)
+TEST(MouseInHelp, AClickOrTheWheelSelectsATopicRowADoubleClickShowsIt)
 {
     struct Case {
         std::vector<Act> acts;
@@ -210,6 +210,8 @@ TEST(MouseInHelp, AClickSelectsATopicRowADoubleClickShowsIt)
         {{Press(F1), Click(3, 3), Lift(3, 3), Press(Enter)}, 1},
         {{Press(F1), Click(3, 3), Lift(3, 3), Click(3, 3), Lift(3, 3)}, 1},
         {{Press(F1), Click(30, 3), Lift(30, 3), Click(30, 3), Lift(30, 3)}, 0}, // on the topic's text
+        {{Press(F1), WheelBy(1), Press(Enter)}, 3},
+        {{Press(F1), WheelBy(2), WheelBy(-1), Press(Enter)}, 3},
     };
     for (const Case& c : cases) {
         TempDir dir;
