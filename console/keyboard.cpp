@@ -1,5 +1,7 @@
 #include "console/keyboard.h"
 
+#include "console/mouse_clicks.h"
+
 #include "platform/bios.h"
 #include "platform/paste.h"
 
@@ -24,7 +26,9 @@ std::uint16_t WaitForAnyKey()
 {
     FlushKeys();
     std::uint16_t key;
-    do key = ReadKey();
-    while (key == ScreenSizeKeyWord);
-    return key;
+    for (;;) {
+        key = ReadKey();
+        if (key == MouseKeyWord) DiscardMouseEvents();
+        else if (key != ScreenSizeKeyWord) return key;
+    }
 }

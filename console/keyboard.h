@@ -15,4 +15,5 @@ void FlushKeys();         // drops every key already waiting
 // Drops the keys already waiting and waits for one key, passing over the word
 // a change of the screen size stores: for the waits that any key ends.
 std::uint16_t WaitForAnyKey();
+
 // ReadKey gives ScreenSizeKeyWord after the screen has changed size.

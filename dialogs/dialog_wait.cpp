@@ -1,6 +1,7 @@
 #include "dialogs/dialog_wait.h"
 
 #include "console/keyboard.h"
+#include "console/mouse_clicks.h"
 #include "console/text_screen.h"
 
 namespace {
@@ -23,7 +24,7 @@ void KeepStatusRowText(const StatusRowText& text) { keptText = text; }
 
 void ForgetStatusRowText() { keptText = {nullptr, nullptr}; }
 
-std::uint16_t ReadDialogKey()
+std::uint16_t ReadDialogKeyOrMouse()
 {
     if (ShadowFitsScreen()) {
         std::uint16_t keyWord = ReadKey();
@@ -31,4 +32,14 @@ std::uint16_t ReadDialogKey()
     }
     RepaintUnderDialog();
     return ScreenSizeKeyWord;
+}
+
+// Prompts and messages take no mouse input: its events are read and forgotten.
+std::uint16_t ReadDialogKey()
+{
+    for (;;) {
+        std::uint16_t keyWord = ReadDialogKeyOrMouse();
+        if (keyWord != MouseKeyWord) return keyWord;
+        DiscardMouseEvents();
+    }
 }

@@ -26,4 +26,8 @@ void ForgetStatusRowText();
 // key word came or was dropped with the type-ahead, the screen is drawn again
 // under the dialog (the painter, then the kept status-row text) and the word
 // of the change is returned: the dialog then draws itself and shows the screen.
+// The mouse driver's event word is passed over (what the mouse did forgotten).
 std::uint16_t ReadDialogKey();
+// As ReadDialogKey, but the mouse driver's event word comes back too, for a
+// dialog that reads the mouse itself.
+std::uint16_t ReadDialogKeyOrMouse();

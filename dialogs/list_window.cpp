@@ -1,6 +1,7 @@
 #include "dialogs/list_window.h"
 
 #include "console/keyboard.h"
+#include "console/mouse_clicks.h"
 #include "console/text_screen.h"
 #include "dialogs/dialog_wait.h"
 #include "dialogs/prompts.h"
@@ -76,6 +77,29 @@ int MovedSelection(std::uint8_t scanCode, std::int16_t selected, std::int16_t la
     }
 }
 
+constexpr int WheelRows = 3;
+
+// The selection after what the mouse did: a click on a row selects it, and a
+// double click also chooses it, as Enter does; the wheel moves the selection
+// by 3 rows a step. Clicks off the rows do nothing.
+std::int16_t MouseSelection(const ListArea& area, std::int16_t selected, std::int16_t last, bool& chosen)
+{
+    static ClickMemory memory;
+    ListMouseInput input = TakeListMouseInput();
+    int moved = std::clamp(selected + input.wheel * WheelRows, 0, static_cast<int>(last));
+    if (!input.pressed) return static_cast<std::int16_t>(moved);
+    MouseCell cell = input.press;
+    bool inside = cell.column >= area.x && cell.column < area.x + area.width && cell.row >= area.y &&
+                  cell.row < area.y + area.height;
+    int index = (moved / std::max(area.height, 1)) * area.height + cell.row - area.y;
+    if (!inside || index > last) {
+        memory = {};
+        return static_cast<std::int16_t>(moved);
+    }
+    chosen = IsDoubleClick(memory, cell);
+    return static_cast<std::int16_t>(index);
+}
+
 // The frame cut to the screen: whole, or not drawn at all when not even its
 // corners and one inner cell fit.
 ListArea FittedArea(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour)
@@ -101,7 +125,14 @@ std::uint16_t ListWindow(int x, int y, int width, int height, std::uint8_t colou
         DrawPage(area, items, selected);
         FlushScreen();
         FlushKeys();
-        keyWord = ReadDialogKey();
+        keyWord = ReadDialogKeyOrMouse();
+        if (keyWord == MouseKeyWord) {
+            bool chosen = false;
+            selected = MouseSelection(area, selected, last, chosen);
+            if (!chosen) continue;
+            keyWord = KeyEnter;
+            break;
+        }
         if (keyWord == ScreenSizeKeyWord) {
             // The picture saved under the list has the old size; the caller
             // shows the list again over the one drawn anew.

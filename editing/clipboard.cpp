@@ -1,5 +1,6 @@
 #include "editing/clipboard.h"
 
+#include "console/desktop_share.h"
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "dialogs/status_message.h"
@@ -157,6 +158,10 @@ void CopySelection(Editor& editor)
     CopyPieces(editor, BoundsOf(editor));
 }
 
+// The clipboard holds at most ClipboardTextLimit bytes, well under what the
+// desktop takes, so what was copied is always sent whole.
+static_assert(ClipboardTextLimit <= DesktopShareMostBytes);
+
 std::int32_t InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
 {
     EditWindow& w = *editor.currentWindow;
@@ -183,7 +188,9 @@ std::int32_t InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
 
 RedrawLevel CmdCopy(Editor& editor, KeyEvent&)
 {
+    if (!editor.currentWindow->selecting) return NoRedraw;
     CopySelection(editor);
+    ShareWithDesktop(editor.clipboard.data());
     return NoRedraw;
 }
 
@@ -193,6 +200,7 @@ RedrawLevel CmdCut(Editor& editor, KeyEvent&)
     if (!w.selecting) return NoRedraw;
     const SelectionEnds ends = BoundsOf(editor);
     const std::int32_t stoppedAt = CopyPieces(editor, ends);
+    ShareWithDesktop(editor.clipboard.data());
     if (stoppedAt == 0) {
         DeleteSelection(editor);
         RenumberLines(w);

@@ -15,6 +15,10 @@ inline constexpr std::uint16_t BiosCursorShape = 0x60;     // byte end line, the
 inline constexpr std::uint16_t BiosActivePage = 0x62;      // byte
 inline constexpr std::uint16_t BiosTextColumns = 0x4A;     // word
 inline constexpr std::uint16_t BiosTextRowsMinusOne = 0x84; // byte
+// dword: timer ticks since midnight, about 18.2 a second; programs time double
+// clicks with its low word.
+inline constexpr std::uint16_t BiosTimerTicks = 0x6C;
+inline constexpr int BiosTicksPerSecondTimes10 = 182;
 
 inline constexpr std::uint8_t FlagRightShift = 0x01;
 inline constexpr std::uint8_t FlagLeftShift = 0x02;

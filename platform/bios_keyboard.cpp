@@ -37,6 +37,13 @@ bool BiosStoreKey(std::uint16_t keyWord, std::uint8_t modifiers)
 
 void BiosClearKeyBuffer() { head = tail = 0; }
 
+bool BiosKeyBufferHolds(std::uint16_t keyWord)
+{
+    for (int at = head; at != tail; at = (at + 1) % BufferSlots)
+        if (ring[at].keyWord == keyWord) return true;
+    return false;
+}
+
 std::uint16_t BiosReadKey()
 {
     while (Empty()) HostWaitForKey();

@@ -5,8 +5,11 @@
 // platform/ includes this header.
 #pragma once
 
+#include "platform/mouse_report.h"
+
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Stores a key in the BIOS keyboard buffer with the modifier bits (flag byte
@@ -15,6 +18,18 @@ bool BiosStoreKey(std::uint16_t keyWord, std::uint8_t modifiers);
 bool BiosKeyBufferEmpty();
 // Empties the keyboard buffer (the faces use it when they start).
 void BiosClearKeyBuffer();
+// Whether the word waits in the keyboard buffer.
+bool BiosKeyBufferHolds(std::uint16_t keyWord);
+
+// A report of the terminal's mouse for the mouse driver, with the modifiers
+// held (flag byte bits). False when the driver has a word to store for it and
+// the keyboard buffer is full: nothing happened, the face hands it over later.
+bool MouseDriverReport(const MouseReport& report, std::uint8_t modifiers);
+// Whether the program has the driver enabled (interrupt 33h function 20h, the
+// state at start, against 1Fh): the faces ask the terminal for reports only then.
+bool MouseDriverEnabled();
+// The driver as at power-on (the scripted face's new machine).
+void MouseDriverStart();
 
 // Sets the screen the BIOS reports and sizes video memory for it (cleared).
 void BiosSetScreenSize(int columns, int rows);
@@ -31,6 +46,11 @@ void HostWaitForKey();
 void HostPollKeys();
 // Video memory or the cursor changed: show them.
 void HostShowVideo();
+// The mouse driver was disabled or enabled: the terminal reports the mouse
+// only while it is enabled (and the program's own screen shows).
+void HostSetMouseReporting(bool on);
+// Hands UTF-8 text to the desktop clipboard (the terminal face: OSC 52).
+void HostSendToDesktopClipboard(std::string_view utf8);
 
 // True when the session has been asked to end from outside (a termination
 // signal, a hang-up) and is not ending yet.

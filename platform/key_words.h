@@ -59,6 +59,8 @@ inline constexpr std::uint16_t KeyCtrlX = 0x2D18;
 inline constexpr std::uint16_t KeyCtrlY = 0x1519;
 inline constexpr std::uint16_t KeyCtrlZ = 0x2C1A;
 
+inline constexpr std::uint16_t KeyAltM = 0x3200;
+
 // The answer letters of the yes/no/cancel questions (recognised by scan code).
 inline constexpr std::uint16_t KeyLetterY = 0x1579;
 inline constexpr std::uint16_t KeyLetterN = 0x316E;
@@ -69,6 +71,9 @@ inline constexpr std::uint16_t KeyLetterC = 0x2E63;
 // program shows its own screen, so a waiting main loop wakes up and lays the
 // screen out anew. No keyboard gives scan code FEh.
 inline constexpr std::uint16_t ScreenSizeKeyWord = 0xFE00;
+// The word the mouse driver stores when the mouse does what the program asked
+// to hear of (platform/mouse.h). No keyboard gives scan code FDh.
+inline constexpr std::uint16_t MouseKeyWord = 0xFD00;
 // The word that stands for a paste in the keyboard buffer (platform/paste.h).
 // No keyboard gives scan code FFh, so it never clashes with a real key.
 inline constexpr std::uint16_t PasteKeyWord = 0xFF00;

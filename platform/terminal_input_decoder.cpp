@@ -258,6 +258,19 @@ bool IsCursorReport(const TerminalInputDecoder& decoder, const CsiSequence& csi)
     return row > 0 && column > 0 && (row != 1 || column == 1 || decoder.cursorReportExpected);
 }
 
+// CSI < b ; x ; y M or m. Only the whole three-number form is a report; any
+// other form with this prefix is dropped like an unknown reply.
+void InterpretMouseReport(Parser& p, const CsiSequence& csi)
+{
+    if (csi.parameters.size() != 3) return;
+    for (const std::vector<int>& parameter : csi.parameters)
+        if (parameter.size() != 1 || parameter[0] < 0) return;
+    TerminalEvent event;
+    event.kind = TerminalEventKind::Mouse;
+    if (SgrMouseReport(csi.At(0), csi.At(1), csi.At(2), csi.final == 'm', event.mouse, event.modifiers))
+        p.events.push_back(std::move(event));
+}
+
 // CSI n ~ and rxvt's CSI n $ (Shift), CSI n ^ (Ctrl) and CSI n @ (Ctrl+Shift).
 void InterpretNumberedKey(Parser& p, const CsiSequence& csi)
 {
@@ -296,6 +309,8 @@ void InterpretCsi(Parser& p, const CsiSequence& csi)
         return EmitReply(p, TerminalEventKind::CursorPositionReply,
                          std::min(csi.At(0), 0x7FFF) << 16 | std::min(csi.At(1), 0xFFFF));
     }
+    if (csi.prefix == '<' && csi.intermediates.empty() && (csi.final == 'M' || csi.final == 'm'))
+        return InterpretMouseReport(p, csi);
     if (csi.prefix != 0 || !csi.intermediates.empty()) return; // other replies (DA2, DECRPM, CPR ...)
     if (std::string_view("~$^@").find(csi.final) != std::string_view::npos) return InterpretNumberedKey(p, csi);
     KeyModifiers modifiers;

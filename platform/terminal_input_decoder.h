@@ -12,6 +12,8 @@
 // is told from the start of a sequence.
 #pragma once
 
+#include "platform/mouse_report.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +26,7 @@ enum class TerminalEventKind : std::uint8_t {
     PrimaryAttributesReply, // DA1 answer; it ends the replies to start-up queries
     CursorShapeReply,       // value: the DECSCUSR shape the terminal reported
     CursorPositionReply,    // value: (row << 16) | column, 1-based, of the start-up cursor
+    Mouse,                  // mouse + modifiers: an SGR mouse report
 };
 
 struct TerminalEvent {
@@ -33,6 +36,7 @@ struct TerminalEvent {
     int value = 0;
     std::string text;
     std::uint64_t bytesDropped = 0; // Paste: bytes past MaxPasteBytes, not kept
+    MouseReport mouse{};
 };
 
 // A control string (DCS, OSC, APC, PM or SOS) under way: its bytes are dropped

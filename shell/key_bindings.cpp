@@ -3,6 +3,7 @@
 #include "editing/clipboard.h"
 #include "editing/clipboard_files.h"
 #include "editing/goto_line.h"
+#include "editing/mouse.h"
 #include "editing/movement_commands.h"
 #include "editing/paste_text.h"
 #include "editing/search.h"
@@ -12,6 +13,7 @@
 #include "help/help_viewer.h"
 #include "platform/heap.h"
 #include "platform/key_words.h"
+#include "platform/mouse.h"
 #include "platform/paste.h"
 #include "text/edit_windows.h"
 #include "text/file_commands.h"
@@ -87,11 +89,13 @@ constexpr std::array<BindingRow, 51> BindingTable{{
 
 // Keys the editor gained later, registered after the table above so that its
 // rows keep their places in the list.
-constexpr std::array<BindingRow, 4> LaterBindings{{
+constexpr std::array<BindingRow, 6> LaterBindings{{
     {KeyCtrlZ, 1, 0, 0, 0, CmdUndo},        // Ctrl+Z
     {KeyAltBackspace, 0, 0, 1, 0, CmdUndo}, // Alt+Backspace
     {KeyCtrlZ, 1, 1, 0, 0, CmdRedo},        // Ctrl+Shift+Z
     {KeyCtrlR, 1, 0, 0, 0, CmdRedo},        // Ctrl+R
+    {MouseKeyWord, 0, 0, 0, 0, CmdMouse},   // the mouse driver's event word, with any modifiers
+    {KeyAltM, 0, 0, 1, 0, CmdToggleMouse},  // Alt+M
 }};
 
 } // namespace
@@ -120,6 +124,8 @@ void RegisterKeyBindings()
 
 bool KeyMatches(const KeyEvent& event, const KeyBinding& binding)
 {
+    // A mouse event is the mouse command's whatever the modifiers; it reads them itself.
+    if (ScanCodeOf(event.key) == ScanCodeOf(MouseKeyWord)) return ScanCodeOf(binding.key) == ScanCodeOf(MouseKeyWord);
     return ScanCodeOf(event.key) == ScanCodeOf(binding.key) && event.shift == binding.shift &&
            event.alt == binding.alt && event.ctrl == binding.ctrl;
 }

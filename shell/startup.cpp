@@ -3,6 +3,7 @@
 #include "console/text_screen.h"
 #include "dialogs/dialog_wait.h"
 #include "display/syntax_languages.h"
+#include "editing/mouse.h"
 #include "editing/undo.h"
 #include "help/help_topics.h"
 #include "platform/dos.h"
@@ -111,6 +112,7 @@ bool StartUpEditor()
     RegisterBuiltInLanguages();
     PrepareHelpTopics();
     RegisterKeyBindings();
+    StartMouse();
     InstallUndoReclaimer(editor);
     SetMemoryKind(0);
     InitEditor(editor);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/host.h"
+#include "platform/mouse_report.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,22 @@ void ScriptPaste(const std::string& cp437Text, std::uint64_t bytesDropped = 0);
 // reports the new size, video memory keeps its cells where they fit, and the
 // word ScreenSizeKeyWord enters the buffer, as the terminal face does it.
 void ScriptResize(int columns, int rows);
+// The user's mouse, as the terminal reports it once the program waits for a
+// key: a button goes down, moves with it held, comes up, at 0-based cells with
+// the modifiers held. A wheel turn of `steps` notches (negative: up, away from
+// the user) arrives as that many reports in one wait.
+void ScriptMousePress(int column, int row, std::uint8_t button = MouseLeftButton, std::uint8_t modifiers = 0);
+void ScriptMouseDrag(int column, int row, std::uint8_t button = MouseLeftButton, std::uint8_t modifiers = 0);
+void ScriptMouseRelease(int column, int row, std::uint8_t button = MouseLeftButton, std::uint8_t modifiers = 0);
+void ScriptMouseWheel(int column, int row, int steps, std::uint8_t modifiers = 0);
+// The BIOS timer moves on by `ticks` after the event scripted last, before the
+// next one arrives (the timer stands still otherwise).
+void ScriptAdvanceTicks(int ticks);
+// Whether the terminal would report the mouse now (the program has the
+// driver enabled).
+bool ScriptMouseReporting();
+// The texts sent to the desktop clipboard since the start, oldest first (UTF-8).
+const std::vector<std::string>& ScriptDesktopClipboardTexts();
 // Keys of the script not yet in the keyboard buffer.
 std::size_t ScriptKeysLeft();
 // Sets the keyboard flag byte directly, as if modifiers were pressed or released.

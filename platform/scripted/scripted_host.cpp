@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <deque>
 
 namespace {
@@ -18,6 +19,9 @@ struct ScriptedKey {
     std::uint64_t pasteBytesDropped = 0; // for PasteKeyWord: bytes the terminal sent beyond the store
     bool withPrevious = false; // enters the buffer in the same wait as the key before
     int newColumns = 0, newRows = 0; // for ScreenSizeKeyWord: the size the screen takes
+    bool mouse = false;              // a report of the mouse instead of a key
+    MouseReport report{};
+    int ticks = 0; // the BIOS timer moves on instead
 };
 
 struct PlannedFailure {
@@ -31,6 +35,17 @@ std::deque<ScriptedKey> typedAhead; // waiting for room in the buffer
 std::array<std::deque<PlannedFailure>, static_cast<int>(DosCall::Count)> failures;
 int videoWrites = 0;
 int keyWaits = 0;
+bool mouseReporting = true;
+std::vector<std::string> desktopClipboardTexts;
+
+void ScriptMouse(MouseAction action, int column, int row, std::uint8_t button, std::uint8_t modifiers,
+                 bool withPrevious = false)
+{
+    ScriptedKey report{0, modifiers, {}, 0, withPrevious};
+    report.mouse = true;
+    report.report = {action, button, column, row};
+    typed.push_back(std::move(report));
+}
 
 // The cells of video memory keep their place where they fit the new size.
 void ResizeScreenKeepingCells(int columns, int rows)
@@ -66,6 +81,9 @@ void ScriptStart(int columns, int rows)
     DosSetActiveCodePage(CodePage437);
     HeapReset(0);
     while (!TakePastedText().empty()) {}
+    MouseDriverStart();
+    mouseReporting = true;
+    desktopClipboardTexts.clear();
 }
 
 void ScriptSetArguments(const std::vector<std::string>& words) { DosSetParameters(words); }
@@ -89,6 +107,36 @@ void ScriptTypeAhead(std::uint16_t keyWord, std::uint8_t modifiers)
     typedAhead.push_back({keyWord, modifiers, {}, 0});
     MoveTypedAheadIntoBuffer();
 }
+
+void ScriptMousePress(int column, int row, std::uint8_t button, std::uint8_t modifiers)
+{
+    ScriptMouse(MouseAction::Press, column, row, button, modifiers);
+}
+
+void ScriptMouseDrag(int column, int row, std::uint8_t button, std::uint8_t modifiers)
+{
+    ScriptMouse(MouseAction::Drag, column, row, button, modifiers);
+}
+
+void ScriptMouseRelease(int column, int row, std::uint8_t button, std::uint8_t modifiers)
+{
+    ScriptMouse(MouseAction::Release, column, row, button, modifiers);
+}
+
+void ScriptMouseWheel(int column, int row, int steps, std::uint8_t modifiers)
+{
+    MouseAction action = steps < 0 ? MouseAction::WheelUp : MouseAction::WheelDown;
+    for (int i = 0; i < std::abs(steps); ++i) ScriptMouse(action, column, row, MouseLeftButton, modifiers, i > 0);
+}
+
+void ScriptAdvanceTicks(int ticks)
+{
+    ScriptedKey advance{0, 0, {}, 0, true};
+    advance.ticks = ticks;
+    typed.push_back(std::move(advance));
+}
+
+bool ScriptMouseReporting() { return mouseReporting; }
 
 std::size_t ScriptKeysLeft() { return typed.size() + typedAhead.size(); }
 
@@ -135,6 +183,16 @@ void HostWaitForKey()
     if (typed.empty()) throw ScriptEnded{};
     do {
         ScriptedKey& next = typed.front();
+        if (next.ticks != 0) {
+            PokeBiosWord(BiosTimerTicks, static_cast<std::uint16_t>(PeekBiosWord(BiosTimerTicks) + next.ticks));
+            typed.pop_front();
+            continue;
+        }
+        if (next.mouse) {
+            if (mouseReporting) MouseDriverReport(next.report, next.modifiers);
+            typed.pop_front();
+            continue;
+        }
         if (next.keyWord == PasteKeyWord) StorePastedText(std::move(next.pastedText), next.pasteBytesDropped);
         else if (next.newColumns > 0) ResizeScreenKeepingCells(next.newColumns, next.newRows);
         if (next.keyWord != PasteKeyWord) BiosStoreKey(next.keyWord, next.modifiers);
@@ -145,6 +203,12 @@ void HostWaitForKey()
 void HostPollKeys() { MoveTypedAheadIntoBuffer(); }
 
 void HostShowVideo() { ++videoWrites; }
+
+void HostSetMouseReporting(bool on) { mouseReporting = on; }
+
+void HostSendToDesktopClipboard(std::string_view utf8) { desktopClipboardTexts.emplace_back(utf8); }
+
+const std::vector<std::string>& ScriptDesktopClipboardTexts() { return desktopClipboardTexts; }
 
 // A script is never ended from outside.
 bool HostTerminationRequested() { return false; }

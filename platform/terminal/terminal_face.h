@@ -24,6 +24,7 @@ struct TerminalSession {
     std::string enterAlternate, leaveAlternate; // smcup / rmcup; empty: none
     TerminalAbilities abilities;  // what the frame output may use (terminfo)
     bool alternateShown = false;
+    bool mouseReporting = true; // the program has the mouse driver enabled
 };
 
 extern TerminalSession session;
@@ -49,6 +50,9 @@ void WriteTerminal(std::string_view bytes);
 // keeps per screen, follow.
 void ShowAlternateScreen();
 void ShowNormalScreen();
+// The terminal reports the mouse (button-event tracking in the SGR form) only
+// while the alternate screen shows and the program wants the mouse.
+void SetTerminalMouseReporting(bool on);
 
 // Signals that arrived, handled in ordinary program context.
 struct SessionSignals {

@@ -8,6 +8,7 @@
 // screen, with the shell's text and cursor; any other write shows the alternate
 // screen and draws video memory there.
 #include "platform/bios.h"
+#include "platform/desktop_clipboard.h"
 #include "platform/host.h"
 #include "platform/paste.h"
 #include "platform/terminal/terminal_face.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <deque>
 #include <fcntl.h>
 #include <poll.h>
@@ -165,6 +167,19 @@ void HandleSignals()
     }
 }
 
+// Reports that come while the terminal should send none (late ones after the
+// program disabled the driver, or while the DOS screen shows) are dropped.
+bool MouseReportsWanted() { return session.alternateShown && session.mouseReporting; }
+
+// The BIOS timer's low word as it would stand now, counted from the start of
+// the face: the mouse driver's users time double clicks with it.
+void AdvanceBiosTimer()
+{
+    static const Clock::time_point start = Clock::now();
+    auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    PokeBiosWord(BiosTimerTicks, static_cast<std::uint16_t>(elapsed * BiosTicksPerSecondTimes10 / 10000));
+}
+
 void MoveDecodedIntoBios()
 {
     while (!face.decoded.empty()) {
@@ -173,6 +188,9 @@ void MoveDecodedIntoBios()
             if (!StorePastedText(std::move(event.text), event.bytesDropped)) return;
         } else if (event.kind == TerminalEventKind::Key) {
             if (!BiosStoreKey(event.keyWord, event.modifiers)) return;
+        } else if (event.kind == TerminalEventKind::Mouse && MouseReportsWanted()) {
+            AdvanceBiosTimer();
+            if (!MouseDriverReport(event.mouse, event.modifiers)) return;
         }
         face.decoded.pop_front();
     }
@@ -309,6 +327,15 @@ void HostShowVideo()
     if (SessionEnding()) return;
     face.cellsChanged = true;
     Show();
+}
+
+void HostSetMouseReporting(bool on) { SetTerminalMouseReporting(on); }
+
+void HostSendToDesktopClipboard(std::string_view utf8)
+{
+    Start();
+    if (SessionEnding()) return;
+    WriteTerminal(ClipboardSequence(utf8, std::getenv("TMUX") != nullptr));
 }
 
 std::uint16_t HostInjectedDosFailure(DosCall) { return 0; }

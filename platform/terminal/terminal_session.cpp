@@ -26,6 +26,9 @@ TerminalSession session;
 namespace {
 
 constexpr std::string_view KittyPush = "\x1b[>1u", KittyPop = "\x1b[<u";
+// Button-event mouse tracking (presses, releases, motion only while a button
+// is held) in the SGR form, whose coordinates have no upper bound.
+constexpr std::string_view MouseReportsOn = "\x1b[?1002h\x1b[?1006h", MouseReportsOff = "\x1b[?1006l\x1b[?1002l";
 constexpr int ReplyWaitMilliseconds = 1000; // the longest the answers to the start-up queries are waited for
 // At exit, answers still due are waited for this long at most: a terminal that
 // never answers must not hold up the way back to the shell.
@@ -39,6 +42,7 @@ struct SavedState {
     std::string enterModes, leaveModes;
     std::string keypadTransmitOn, keypadTransmitOff; // smkx / rmkx: empty when terminfo has none
     volatile std::sig_atomic_t alternate = 0, stopped = 0, ending = 0, gone = 0;
+    volatile std::sig_atomic_t mouseWanted = 1;
     volatile std::sig_atomic_t resized = 0, resumed = 0, terminating = 0;
     // The key wait is one blocking read of readFd, a second descriptor of the
     // terminal. A signal that comes while the read is armed puts the read end
@@ -83,6 +87,7 @@ void EnterTerminalNow()
         if (session.kittyKeyboard) WriteRaw(KittyPop);
         WriteRaw(session.enterAlternate);
         if (session.kittyKeyboard) WriteRaw(KittyPush);
+        if (saved.mouseWanted) WriteRaw(MouseReportsOn);
     }
 }
 
@@ -241,6 +246,7 @@ void BuildModeStrings()
         saved.enterModes += "\x1b[>4;2m";
         saved.leaveModes += "\x1b[>4;0m";
     }
+    saved.leaveModes += MouseReportsOff;
     saved.leaveModes += "\x1b[?2004l\x1b[?1036r" + OwnCursorShapeSequence(session.ownCursorShape) + "\x1b[?25h\x1b[0m";
 }
 
@@ -384,6 +390,7 @@ void ShowAlternateScreen()
         out += session.enterAlternate;
         if (session.kittyKeyboard) out += KittyPush;
     }
+    if (session.mouseReporting) out += MouseReportsOn;
     session.alternateShown = true;
     saved.alternate = 1;
     WriteRaw(out);
@@ -397,6 +404,7 @@ void ShowNormalScreen()
     // stop the shell goes on under what it wrote meanwhile. Frames never save
     // the cursor (DECSC): many terminals keep this one in the same place.
     std::string out = OwnCursorShapeSequence(session.ownCursorShape) + "\x1b[?25h\x1b[0m";
+    if (session.mouseReporting) out += MouseReportsOff;
     if (session.leaveAlternate.empty()) {
         out += "\x1b[H\x1b[2J";
     } else {
@@ -407,6 +415,14 @@ void ShowNormalScreen()
     session.alternateShown = false;
     saved.alternate = 0;
     WriteRaw(out);
+}
+
+void SetTerminalMouseReporting(bool on)
+{
+    if (session.mouseReporting == on) return;
+    session.mouseReporting = on;
+    saved.mouseWanted = on;
+    if (session.alternateShown) WriteRaw(on ? MouseReportsOn : MouseReportsOff);
 }
 
 SessionSignals TakeSessionSignals()

@@ -99,6 +99,7 @@ int PtyTerminal::OnTermProp(int property, void* value, void* self)
     case VTERM_PROP_ALTSCREEN: terminal->alternateScreen = v->boolean; break;
     case VTERM_PROP_CURSORVISIBLE: terminal->cursorVisible = v->boolean; break;
     case VTERM_PROP_CURSORSHAPE: terminal->cursorShape = v->number; break;
+    case VTERM_PROP_MOUSE: terminal->mouseTracking = v->number != VTERM_PROP_MOUSE_NONE; break;
     default: break;
     }
     return 1;
@@ -331,4 +332,12 @@ int PtyTerminal::WaitForExit(int timeoutMilliseconds)
 {
     if (!WaitUntil([&] { return exited; }, timeoutMilliseconds)) return -1;
     return exitStatus;
+}
+
+bool ProcessStopped(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    return line.find(") T ") != std::string::npos;
 }

@@ -69,6 +69,8 @@ public:
     PtyColour BackgroundAt(int row, int column) const;
     PtyCursor Cursor() const;
     bool AlternateScreen() const { return alternateScreen; }
+    // Whether the program left mouse tracking on (any of the tracking modes).
+    bool MouseTracking() const { return mouseTracking; }
     // Closes the terminal, as when its window is closed: the program gets a
     // hang-up and whatever it writes is lost.
     void HangUp();
@@ -108,9 +110,13 @@ private:
     int exitStatus = 0;
     bool alternateScreen = false, cursorVisible = true;
     int cursorShape = 1; // VTERM_PROP_CURSORSHAPE_*
+    bool mouseTracking = false;
     bool capturing = false;
     std::string captured; // terminal output kept from the program while capturing
     bool holdingAnswers = false;
     std::string heldAnswers;
     std::string output;
 };
+
+// Whether the process is stopped (by SIGTSTP, SIGSTOP ...).
+bool ProcessStopped(pid_t pid);

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fstream>
 #include <sys/wait.h>
 
 namespace {
@@ -58,14 +57,6 @@ void ExpectTerminalGivenBack(PtyTerminal& terminal)
     EXPECT_FALSE(terminal.BracketedPaste());
     EXPECT_FALSE(terminal.ApplicationCursorKeys());
     EXPECT_FALSE(terminal.ApplicationKeypad());
-}
-
-bool Stopped(pid_t pid)
-{
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    return line.find(") T ") != std::string::npos;
 }
 
 } // namespace
@@ -186,7 +177,7 @@ TEST(TerminalFace, StopAndContinueRedrawsEverything)
     EXPECT_TRUE(probe.terminal.ApplicationCursorKeys());
     EXPECT_TRUE(probe.terminal.ApplicationKeypad());
     kill(pid, SIGTSTP);
-    ASSERT_TRUE(probe.terminal.WaitUntil([&] { return Stopped(pid) && !probe.terminal.AlternateScreen(); }));
+    ASSERT_TRUE(probe.terminal.WaitUntil([&] { return ProcessStopped(pid) && !probe.terminal.AlternateScreen(); }));
     EXPECT_TRUE(probe.terminal.Modes().c_lflag & ICANON);
     EXPECT_FALSE(probe.terminal.ApplicationCursorKeys());
     EXPECT_FALSE(probe.terminal.ApplicationKeypad());
