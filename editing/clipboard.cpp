@@ -165,7 +165,10 @@ static_assert(ClipboardTextLimit <= DesktopShareMostBytes);
 std::int32_t InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
 {
     EditWindow& w = *editor.currentWindow;
-    CommitLineBuffer(*editor.currentWindow);
+    // A cursor line whose edits the store could not take stays as it is: the
+    // insertion would load the stored text over those edits. The main loop
+    // shows the store's error.
+    if (!CommitBeforeLeaving(w)) return 0;
     if (w.selecting) {
         DeleteSelection(editor);
         RenumberLines(w);

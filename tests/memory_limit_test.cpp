@@ -116,3 +116,19 @@ TEST_F(MemoryLimit, DeletingSelectionsAndTypingAtTheLimitKeepTheText)
     ExpectWholeRecords();
 }
 
+
+// A paste whose cursor line could not be stored (no memory for its grown
+// text) leaves the line's edits in the edit buffer: they are not replaced by
+// the stored text, and the user is told.
+TEST_F(MemoryLimit, APasteAfterAnEditThatCouldNotBeStoredKeepsTheEdit)
+{
+    dir.Write("a.txt", "abcdefgh");
+    const std::uint64_t base = StartUpBytes({dir.Path("a.txt")});
+    for (std::uint64_t room = 0; room <= 64; room += 8) {
+        ScriptStart(80, 25);
+        Type({Char('X'), {0x2F16, Ctrl}}); // an empty clipboard: the paste inserts nothing
+        RunWithLimit(base + room, {dir.Path("a.txt")});
+        EXPECT_EQ(WindowText(Window()), (Text{"Xabcdefgh"})) << "room " << room;
+        ExpectWholeRecords();
+    }
+}
