@@ -116,10 +116,9 @@ TEST_F(MemoryLimit, DeletingSelectionsAndTypingAtTheLimitKeepTheText)
     ExpectWholeRecords();
 }
 
-
 // A paste whose cursor line could not be stored (no memory for its grown
 // text) leaves the line's edits in the edit buffer: they are not replaced by
-// the stored text, and the user is told.
+// the stored text.
 TEST_F(MemoryLimit, APasteAfterAnEditThatCouldNotBeStoredKeepsTheEdit)
 {
     dir.Write("a.txt", "abcdefgh");
