@@ -2,7 +2,7 @@
 // above 10FFFFh.
 #include "text/utf8.h"
 
-#include "platform/utf8_block_check.h"
+#include "platform/cp437.h"
 #include "text/unicode_tables.h"
 
 namespace {
@@ -32,20 +32,11 @@ std::size_t CharacterStartBefore(std::string_view line, std::size_t at)
 Utf8Character DecodeUtf8(std::string_view line, std::size_t at)
 {
     if (at >= line.size()) return {};
-    const unsigned char lead = static_cast<unsigned char>(line[at]);
-    if (lead < 0x80) return {lead, 1, true};
-    const Utf8Character invalid{lead, 1, false};
-    const Utf8LeadRule rule = Utf8LeadRuleFor(lead);
-    if (rule.length == 0 || line.size() - at < rule.length) return invalid;
-    const unsigned char second = static_cast<unsigned char>(line[at + 1]);
-    if (second < rule.secondLow || second > rule.secondHigh) return invalid;
-    std::uint32_t codePoint = lead & (0x7F >> rule.length);
-    for (std::size_t i = 1; i < rule.length; ++i) {
-        const unsigned char byte = static_cast<unsigned char>(line[at + i]);
-        if (!IsContinuation(byte)) return invalid;
-        codePoint = codePoint << 6 | (byte & 0x3F);
-    }
-    return {codePoint, rule.length, true};
+    // The terminal input's decoder is the same strict one.
+    std::size_t next = at;
+    char32_t codePoint = 0;
+    if (!::DecodeUtf8(line, next, codePoint)) return {static_cast<unsigned char>(line[at]), 1, false};
+    return {codePoint, static_cast<std::uint8_t>(next - at), true};
 }
 
 std::size_t EncodeUtf8(std::uint32_t codePoint, char* out)
