@@ -1,0 +1,66 @@
+// Columns and cells of a line in both modes.
+#include "text/line_cells.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// "a", "é" (2 bytes), "中" (3 bytes, 2 cells), "e" + combining acute (3 bytes,
+// 1 cell), a stray continuation byte (1 byte, 1 cell), "z".
+const std::string Mixed = "a\xC3\xA9\xE4\xB8\xAD" "e\xCC\x81" "\x80z";
+
+struct ColumnCase {
+    int column, cell, characters;
+};
+
+TEST(LineCells, Utf8ColumnsAndCells)
+{
+    // column: byte position; cell: where it stands; characters: steps before it
+    const ColumnCase cases[] = {{1, 0, 0}, {2, 1, 1}, {4, 2, 2}, {7, 4, 3}, {10, 5, 4}, {11, 6, 5}, {12, 7, 6},
+                                {14, 9, 8}}; // past the end: one cell per position
+    for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(c.column);
+        EXPECT_EQ(CellOfColumn(TextMode::Utf8, Mixed, c.column), c.cell);
+        EXPECT_EQ(CharactersBefore(TextMode::Utf8, Mixed, c.column), c.characters);
+    }
+}
+
+TEST(LineCells, Utf8CellsGiveTheCharacterThatCoversThem)
+{
+    const int columnOfCell[] = {1, 2, 4, 4, 7, 10, 11, 12, 12}; // cell 3: the wide character's second half
+    for (int cell = 0; cell < 9; ++cell) {
+        SCOPED_TRACE(cell);
+        EXPECT_EQ(ColumnOfCell(TextMode::Utf8, Mixed, cell), columnOfCell[cell]);
+    }
+}
+
+TEST(LineCells, Utf8StepsNeverLandInsideACharacter)
+{
+    const int starts[] = {1, 2, 4, 7, 10, 11, 12};
+    for (int i = 0; i + 1 < 7; ++i) {
+        EXPECT_EQ(NextColumn(TextMode::Utf8, Mixed, starts[i]), starts[i + 1]);
+        EXPECT_EQ(PreviousColumn(TextMode::Utf8, Mixed, starts[i + 1]), starts[i]);
+    }
+    EXPECT_EQ(NextColumn(TextMode::Utf8, Mixed, 12), 12);
+    EXPECT_EQ(PreviousColumn(TextMode::Utf8, Mixed, 1), 1);
+    const int inside[][2] = {{3, 2}, {5, 4}, {6, 4}, {8, 7}, {9, 7}, {10, 10}, {12, 12}, {40, 12}, {0, 1}};
+    for (const auto& c : inside) EXPECT_EQ(CharacterColumnAt(TextMode::Utf8, Mixed, c[0]), c[1]) << c[0];
+}
+
+TEST(LineCells, Cp437ColumnsAreCells)
+{
+    for (int column = 1; column <= 14; ++column) {
+        EXPECT_EQ(CellOfColumn(TextMode::Cp437, Mixed, column), column - 1);
+        EXPECT_EQ(CharactersBefore(TextMode::Cp437, Mixed, column), column - 1);
+        EXPECT_EQ(CharacterColumnAt(TextMode::Cp437, Mixed, column), std::min(column, 12));
+    }
+    EXPECT_EQ(ColumnOfCell(TextMode::Cp437, Mixed, 3), 4);
+    EXPECT_EQ(ColumnOfCell(TextMode::Cp437, Mixed, 30), 12);
+    EXPECT_EQ(NextColumn(TextMode::Cp437, Mixed, 3), 4);
+    EXPECT_EQ(NextColumn(TextMode::Cp437, Mixed, 12), 12);
+    EXPECT_EQ(PreviousColumn(TextMode::Cp437, Mixed, 4), 3);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+#include "text/line_cells.h"
+
+#include "text/utf8.h"
+
+#include <algorithm>
+
+namespace {
+
+std::size_t OffsetOf(std::string_view line, int column)
+{
+    return static_cast<std::size_t>(std::clamp<int>(column - 1, 0, static_cast<int>(line.size())));
+}
+
+int ColumnOf(std::size_t offset) { return static_cast<int>(offset) + 1; }
+
+// The cells of one cursor step: the character and the marks that belong to it.
+int CellsOfStep(std::string_view line, std::size_t at, std::size_t next)
+{
+    int cells = 0;
+    while (at < next) {
+        const Utf8Character character = DecodeUtf8(line, at);
+        cells += Utf8CellWidth(character);
+        at += character.length;
+    }
+    return cells;
+}
+
+} // namespace
+
+int CellOfColumn(TextMode mode, std::string_view line, int column)
+{
+    if (mode == TextMode::Cp437) return column - 1;
+    const std::size_t end = OffsetOf(line, column);
+    int cells = 0;
+    for (std::size_t at = 0; at < end;) {
+        const std::size_t next = NextCharacterStart(line, at);
+        cells += CellsOfStep(line, at, next);
+        at = next;
+    }
+    return cells + std::max(column - 1 - static_cast<int>(line.size()), 0);
+}
+
+int ColumnOfCell(TextMode mode, std::string_view line, int cell)
+{
+    if (mode == TextMode::Cp437) return std::clamp(cell + 1, 1, static_cast<int>(line.size()) + 1);
+    int cells = 0;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        const std::size_t next = NextCharacterStart(line, at);
+        cells += CellsOfStep(line, at, next);
+        if (cells > cell) break;
+        at = next;
+    }
+    return ColumnOf(at);
+}
+
+int NextColumn(TextMode mode, std::string_view line, int column)
+{
+    if (mode == TextMode::Cp437) return std::min(column + 1, static_cast<int>(line.size()) + 1);
+    return ColumnOf(NextCharacterStart(line, OffsetOf(line, column)));
+}
+
+int PreviousColumn(TextMode mode, std::string_view line, int column)
+{
+    if (mode == TextMode::Cp437) return std::max(column - 1, 1);
+    return ColumnOf(PreviousCharacterStart(line, OffsetOf(line, column)));
+}
+
+int CharactersBefore(TextMode mode, std::string_view line, int column)
+{
+    if (mode == TextMode::Cp437) return column - 1;
+    const std::size_t end = OffsetOf(line, column);
+    int steps = 0;
+    for (std::size_t at = 0; at < end; at = NextCharacterStart(line, at)) ++steps;
+    return steps + std::max(column - 1 - static_cast<int>(line.size()), 0);
+}
+
+int CharacterColumnAt(TextMode mode, std::string_view line, int column)
+{
+    const std::size_t offset = OffsetOf(line, column);
+    if (mode == TextMode::Cp437) return ColumnOf(offset);
+    std::size_t start = 0;
+    for (std::size_t at = 0; at <= offset && at < line.size(); at = NextCharacterStart(line, at)) start = at;
+    return ColumnOf(offset == line.size() ? offset : start);
+}
