@@ -1,5 +1,6 @@
 #include "console/text_screen.h"
 
+#include "console/shadow_plane.h"
 #include "platform/bios.h"
 #include "platform/heap.h"
 
@@ -21,12 +22,20 @@ struct ScreenSave {
     std::uint8_t* Cells() { return reinterpret_cast<std::uint8_t*>(this + 1); }
 };
 
+// The code point planes of the saved screens, beside the heap's blocks so that
+// those keep their sizes; empty for a screen without code points.
+struct PlaneSave {
+    const ScreenSave* save;
+    std::vector<std::uint32_t> values;
+};
+
 struct ScreenState {
     std::vector<std::uint8_t> shadow;
     std::uint32_t screenBytes = 0;
     std::uint32_t rowBytes = 0;
     ScreenSave* userScreens = nullptr;
     ScreenSave* shadowScreens = nullptr;
+    std::vector<PlaneSave> planeSaves;
 };
 
 ScreenState screen;
@@ -38,24 +47,55 @@ std::uint8_t* CellAt(int x, int y)
     return screen.shadow.data() + static_cast<std::ptrdiff_t>(y) * screen.rowBytes + 2 * x;
 }
 
+std::size_t CellIndex(int x, int y) { return static_cast<std::size_t>(y) * screen.rowBytes / 2 + x; }
+
 // Cells from (x, y) onwards that stay inside the ShadowScreen, at most count.
 int CellsLeft(int x, int y, int count)
 {
-    long first = static_cast<long>(y) * screen.rowBytes / 2 + x;
+    long first = static_cast<long>(CellIndex(x, y));
     long total = static_cast<long>(screen.shadow.size() / 2);
     if (x < 0 || y < 0 || first >= total) return 0;
     return static_cast<int>(std::min<long>(count, total - first));
 }
 
-void Push(ScreenSave*& stack, const std::uint8_t* cells)
+// The cells that a writer is about to fill with bytes, at most count: their
+// code points go.
+int CellsToWrite(int x, int y, int count)
+{
+    int n = CellsLeft(x, y, count);
+    if (n > 0) ClearShadowPlane(CellIndex(x, y), static_cast<std::size_t>(n));
+    return n;
+}
+
+void SavePlaneWith(const ScreenSave* save, std::vector<std::uint32_t> values)
+{
+    if (!values.empty()) screen.planeSaves.push_back({save, std::move(values)});
+}
+
+// The plane saved with a screen, taken off the list (empty when it had none).
+std::vector<std::uint32_t> TakePlaneOf(const ScreenSave* save)
+{
+    std::vector<std::uint32_t> values;
+    auto found = std::find_if(screen.planeSaves.rbegin(), screen.planeSaves.rend(),
+                              [save](const PlaneSave& entry) { return entry.save == save; });
+    if (found != screen.planeSaves.rend()) {
+        values = std::move(found->values);
+        screen.planeSaves.erase(std::next(found).base());
+    }
+    return values;
+}
+
+// True when the screen was saved.
+bool Push(ScreenSave*& stack, const std::uint8_t* cells)
 {
     HeapHandle block = HeapAllocate(sizeof(ScreenSave) + screen.screenBytes);
-    if (!block) return; // no room to save: the matching pop restores an older screen or nothing
+    if (!block) return false; // no room to save: the matching pop restores an older screen or nothing
     auto* save = reinterpret_cast<ScreenSave*>(HeapAddress(block));
     BiosCursor cursor = BiosReadCursor(ActivePage());
     *save = {stack, screen.screenBytes, cursor.column, cursor.row};
     std::memcpy(save->Cells(), cells, screen.screenBytes);
     stack = save;
+    return true;
 }
 
 // Takes the top entry off a stack; the caller copies its cells and releases it.
@@ -76,6 +116,7 @@ void InitScreen()
     startupCursorStart = CursorStartLine();
     startupCursorEnd = CursorEndLine();
     screen.userScreens = screen.shadowScreens = nullptr;
+    screen.planeSaves.clear();
     ResizeScreen();
 }
 
@@ -84,6 +125,7 @@ void ResizeScreen()
     screen.screenBytes = static_cast<std::uint32_t>(ScreenRows() * ScreenColumns() * 2);
     screen.rowBytes = static_cast<std::uint32_t>(ScreenColumns() * 2);
     screen.shadow.assign(screen.screenBytes, 0);
+    ResizeShadowPlane(screen.screenBytes / 2);
 }
 
 bool ShadowFitsScreen()
@@ -106,7 +148,7 @@ void ClearToRowEnd(int x, int y, std::uint8_t colour) { FillCells(x, y, colour, 
 
 void FillCells(int x, int y, std::uint8_t colour, std::uint8_t character, int count)
 {
-    int n = CellsLeft(x, y, count);
+    int n = CellsToWrite(x, y, count);
     std::uint8_t* cell = CellAt(x, y);
     for (int i = 0; i < n; ++i) {
         cell[2 * i] = character;
@@ -123,7 +165,7 @@ void SetCellColours(int x, int y, std::uint8_t colour, int count)
 
 void FillColumnCells(int x, int y, std::uint8_t colour, std::uint8_t character, int count)
 {
-    for (int i = 0; i < count && CellsLeft(x, y + i, 1); ++i) {
+    for (int i = 0; i < count && CellsToWrite(x, y + i, 1); ++i) {
         std::uint8_t* cell = CellAt(x, y + i);
         cell[0] = character;
         cell[1] = colour;
@@ -132,7 +174,7 @@ void FillColumnCells(int x, int y, std::uint8_t colour, std::uint8_t character, 
 
 void WriteText(int x, int y, std::uint8_t colour, std::string_view text)
 {
-    int n = CellsLeft(x, y, static_cast<int>(text.size()));
+    int n = CellsToWrite(x, y, static_cast<int>(text.size()));
     std::uint8_t* cell = CellAt(x, y);
     for (int i = 0; i < n; ++i) {
         cell[2 * i] = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
@@ -149,7 +191,7 @@ void WriteMarkedText(int x, int y, std::uint8_t firstColour, std::uint8_t second
             std::swap(current, other);
             continue;
         }
-        if (!CellsLeft(x + written, y, 1)) break;
+        if (!CellsToWrite(x + written, y, 1)) break;
         std::uint8_t* cell = CellAt(x + written, y);
         cell[0] = static_cast<std::uint8_t>(c);
         cell[1] = current;
@@ -168,25 +210,37 @@ std::string_view FitMarkedText(std::string_view marked, int cells)
     return marked.substr(0, end);
 }
 
-void FlushScreen() { WriteVideoMemory(0, screen.shadow.data(), screen.screenBytes); }
+void FlushScreen()
+{
+    FlushShadowPlane();
+    WriteVideoMemory(0, screen.shadow.data(), screen.screenBytes);
+}
 
-void SaveUserScreen() { Push(screen.userScreens, VideoMemory()); }
+void SaveUserScreen()
+{
+    if (Push(screen.userScreens, VideoMemory())) SavePlaneWith(screen.userScreens, SaveVideoPlane());
+}
 
 void RestoreUserScreen()
 {
     ScreenSave* save = Pop(screen.userScreens);
     if (!save) return;
+    RestoreVideoPlane(TakePlaneOf(save));
     WriteVideoMemory(0, save->Cells(), std::min(save->byteCount, VideoMemoryBytes()));
     SetCursorPos(save->cursorColumn, save->cursorRow);
     Release(save);
 }
 
-void PushShadow() { Push(screen.shadowScreens, screen.shadow.data()); }
+void PushShadow()
+{
+    if (Push(screen.shadowScreens, screen.shadow.data())) SavePlaneWith(screen.shadowScreens, SaveShadowPlane());
+}
 
 void PopShadow()
 {
     ScreenSave* save = Pop(screen.shadowScreens);
     if (!save) return;
+    RestoreShadowPlane(TakePlaneOf(save));
     std::memcpy(screen.shadow.data(), save->Cells(), std::min<std::size_t>(save->byteCount, screen.shadow.size()));
     SetCursorPos(save->cursorColumn, save->cursorRow);
     Release(save);
@@ -194,7 +248,10 @@ void PopShadow()
 
 void DropShadow()
 {
-    if (ScreenSave* save = Pop(screen.shadowScreens)) Release(save);
+    if (ScreenSave* save = Pop(screen.shadowScreens)) {
+        TakePlaneOf(save);
+        Release(save);
+    }
 }
 
 void SetCursorPos(int column, int row)

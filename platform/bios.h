@@ -6,6 +6,7 @@
 #include "platform/key_words.h"
 
 #include <cstdint>
+#include <string_view>
 
 // ---- BIOS data area (segment 0040h) ----------------------------------------
 // Offsets within segment 0040h of the locations the editor uses.
@@ -68,9 +69,22 @@ void WriteVideoMemory(std::uint32_t offset, const std::uint8_t* bytes, std::uint
 // paragraph separators or beyond 10FFFFh are never shown: their cell shows its
 // byte's glyph.
 inline constexpr std::uint32_t VideoWideTail = 0x110000;
+// A value from VideoClusterBase up stands for several code points shown in one
+// cell (or in a wide cell and its tail): a character with its combining marks,
+// or an emoji sequence. BiosStoreCluster gives the value; the same code points
+// always give the same value, and a value stays valid for the whole run.
+inline constexpr std::uint32_t VideoClusterBase = 0x200000;
 const std::uint32_t* VideoCodePoints();
 // True when a cell of the plane is not 0: without, the display needs no look at it.
 bool VideoCodePointsInUse();
 // Copies count values into the plane from cell on (cells past the screen are
 // dropped); the display shows them with the next write of video memory.
 void BiosWriteCodePoints(std::uint32_t cell, const std::uint32_t* codePoints, std::uint32_t count);
+// Sets every cell of the plane to 0, as setting up the screen again does.
+void BiosClearCodePoints();
+// The plane value for count code points drawn in one cell: the code point
+// itself for one, else a cluster value. When the cluster store is full, the
+// first code point alone.
+std::uint32_t BiosStoreCluster(const std::uint32_t* codePoints, std::uint32_t count);
+// The code points of a cluster value; empty for any other value.
+std::u32string_view VideoClusterOf(std::uint32_t value);

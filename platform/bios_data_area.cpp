@@ -32,6 +32,7 @@ void BiosSetScreenSize(int columns, int rows)
     PokeBiosWord(BiosTextColumns, static_cast<std::uint16_t>(columns));
     PokeBiosByte(BiosTextRowsMinusOne, static_cast<std::uint8_t>(rows - 1));
     videoMemory.assign(static_cast<std::size_t>(columns) * rows * 2, 0);
+    BiosClearCodePoints();
 }
 
 std::uint8_t* VideoMemory() { return videoMemory.data(); }

@@ -42,3 +42,9 @@ bool VideoCodePointsInUse()
     PlaneOfScreenSize();
     return cellsInUse != 0;
 }
+
+void BiosClearCodePoints()
+{
+    plane.assign(VideoMemoryBytes() / 2, 0);
+    cellsInUse = 0;
+}

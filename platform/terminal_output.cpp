@@ -70,18 +70,34 @@ struct Frame {
     }
 };
 
-// The glyph of cell x of row y in a run drawn from column from: its code point
-// where it may be shown, nothing for the tail of a wide character drawn just
-// before it, else the CP437 glyph of its byte.
-void AppendGlyph(std::string& out, const Frame& frame, int y, int x, int from)
+// The first code point a plane value shows: a cluster's base character.
+std::uint32_t BaseOf(std::uint32_t value)
 {
-    const std::uint32_t codePoint = frame.WantedPoint(y, x);
-    if (MayBeShown(codePoint)) {
-        AppendUtf8(out, static_cast<char32_t>(codePoint));
-        return;
+    const std::u32string_view cluster = VideoClusterOf(value);
+    return cluster.empty() ? value : cluster[0];
+}
+
+// The glyph of cell x of row y in a run drawn from column from: its code point
+// where it may be shown (a cluster's marks with its base, leaving out any that
+// may not be), nothing for the tail of a wide character drawn just before it,
+// else the CP437 glyph of its byte. True when a cluster was drawn: terminals
+// disagree on how many cells some clusters take.
+bool AppendGlyph(std::string& out, const Frame& frame, int y, int x, int from)
+{
+    const std::uint32_t value = frame.WantedPoint(y, x);
+    if (MayBeShown(BaseOf(value))) {
+        const std::u32string_view cluster = VideoClusterOf(value);
+        if (cluster.empty()) {
+            AppendUtf8(out, static_cast<char32_t>(value));
+            return false;
+        }
+        for (char32_t codePoint : cluster)
+            if (MayBeShown(codePoint)) AppendUtf8(out, codePoint);
+        return true;
     }
-    if (codePoint == VideoWideTail && x > from && MayBeShown(frame.WantedPoint(y, x - 1))) return;
+    if (value == VideoWideTail && x > from && MayBeShown(BaseOf(frame.WantedPoint(y, x - 1)))) return false;
     out += Cp437Utf8(frame.Wanted(y, x)[0]);
+    return false;
 }
 
 std::string Csi(int count, char final) { return "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + final; }
@@ -111,8 +127,16 @@ void DrawCells(std::string& out, TerminalPen& pen, const Frame& frame, int y, in
             }
         }
         AppendColourChange(out, pen, cell[1], frame.colours);
-        AppendGlyph(out, frame, y, x, from);
+        const bool cluster = AppendGlyph(out, frame, y, x, from);
         column = ++x;
+        if (x < to && frame.WantedPoint(y, x) == VideoWideTail) {
+            if (!cluster) AppendGlyph(out, frame, y, x, from);
+            column = ++x;
+        }
+        if (cluster && x < to) { // the next cell goes where it belongs, whatever the cluster took
+            pen.column = -1;
+            AppendMove(out, pen, y, x, frame.rows);
+        }
     }
     pen.column = column;
     if (column >= frame.columns) { // waiting to wrap: where it stands is unclear

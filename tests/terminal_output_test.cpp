@@ -273,3 +273,19 @@ TEST(TerminalOutput, AChangedPlaneCellIsSentAgain)
     AppendCellUpdate(picture, cells.data(), 4, 1, {}, out);
     EXPECT_EQ(out, "\x1b[Dx") << "a plane that goes away leaves the bytes' glyphs";
 }
+
+TEST(TerminalOutput, AClusterIsSentWholeAndTheNextCellPlacedAfterIt)
+{
+    std::vector<std::uint8_t> cells;
+    for (int x = 0; x < 4; ++x) cells.insert(cells.end(), {'x', 0x07});
+    const std::uint32_t marked[] = {'e', 0x301, 0x1B}; // the escape is never sent
+    std::vector<std::uint32_t> plane = {BiosStoreCluster(marked, 3), 0, 0, 0};
+    EXPECT_EQ(BiosStoreCluster(marked, 3), plane[0]) << "the same code points give the same value";
+    TerminalPicture picture;
+    picture.abilities.backgroundErase = false;
+    std::string out;
+    AppendCellUpdate(picture, cells.data(), 4, 1, {}, out, -1, plane.data());
+    const std::string colour = "\x1b[0;37;40m";
+    ASSERT_NE(out.find(colour), std::string::npos);
+    EXPECT_EQ(out.substr(out.find(colour) + colour.size()), "e\xCC\x81\r\x1b[Cxxx");
+}

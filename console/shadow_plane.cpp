@@ -1,0 +1,78 @@
+#include "console/shadow_plane.h"
+
+#include "platform/bios.h"
+
+#include <algorithm>
+
+namespace {
+
+struct ShadowPlane {
+    std::vector<std::uint32_t> values;
+    std::size_t inUse = 0; // values that are not 0
+};
+
+ShadowPlane plane;
+
+void Set(std::uint32_t& value, std::uint32_t to)
+{
+    plane.inUse = plane.inUse - (value != 0) + (to != 0);
+    value = to;
+}
+
+std::vector<std::uint32_t> CopyIfInUse(const std::uint32_t* values, std::size_t count, bool inUse)
+{
+    return inUse ? std::vector<std::uint32_t>(values, values + count) : std::vector<std::uint32_t>{};
+}
+
+} // namespace
+
+void ResizeShadowPlane(std::size_t cells)
+{
+    plane.values.assign(cells, 0);
+    plane.inUse = 0;
+}
+
+void ClearShadowPlane(std::size_t cell, std::size_t count)
+{
+    if (plane.inUse == 0 || cell >= plane.values.size()) return;
+    count = std::min(count, plane.values.size() - cell);
+    for (std::size_t i = 0; i < count; ++i) Set(plane.values[cell + i], 0);
+}
+
+void SetShadowPlaneCell(std::size_t cell, std::uint32_t value)
+{
+    if (cell < plane.values.size()) Set(plane.values[cell], value);
+}
+
+std::uint32_t ShadowPlaneCell(std::size_t cell) { return cell < plane.values.size() ? plane.values[cell] : 0; }
+
+void FlushShadowPlane()
+{
+    if (plane.inUse == 0 && !VideoCodePointsInUse()) return;
+    BiosWriteCodePoints(0, plane.values.data(), static_cast<std::uint32_t>(plane.values.size()));
+}
+
+std::vector<std::uint32_t> SaveShadowPlane()
+{
+    return CopyIfInUse(plane.values.data(), plane.values.size(), plane.inUse != 0);
+}
+
+void RestoreShadowPlane(const std::vector<std::uint32_t>& saved)
+{
+    if (saved.empty() && plane.inUse == 0) return;
+    for (std::size_t i = 0; i < plane.values.size(); ++i) Set(plane.values[i], i < saved.size() ? saved[i] : 0);
+}
+
+std::vector<std::uint32_t> SaveVideoPlane()
+{
+    return CopyIfInUse(VideoCodePoints(), VideoMemoryBytes() / 2, VideoCodePointsInUse());
+}
+
+void RestoreVideoPlane(const std::vector<std::uint32_t>& saved)
+{
+    const std::size_t cells = VideoMemoryBytes() / 2;
+    if (saved.empty() && !VideoCodePointsInUse()) return;
+    std::vector<std::uint32_t> values(cells, 0);
+    std::copy_n(saved.begin(), std::min(saved.size(), cells), values.begin());
+    BiosWriteCodePoints(0, values.data(), static_cast<std::uint32_t>(cells));
+}

@@ -1,0 +1,80 @@
+#include "console/utf8_text.h"
+
+#include "console/shadow_plane.h"
+#include "console/text_screen.h"
+#include "platform/bios.h"
+#include "platform/cp437.h"
+#include "text/utf8.h"
+
+#include <vector>
+
+namespace {
+
+// One character as it is drawn: the byte for video memory, its colour, the
+// plane's value and its width in cells.
+struct DrawnCharacter {
+    std::uint8_t byte, colour;
+    std::uint32_t planeValue;
+    int cells;
+};
+
+bool IsC1Control(std::uint32_t codePoint) { return codePoint >= 0x80 && codePoint <= 0x9F; }
+
+// The cursor step at text[at..next): a character and the marks (or joined
+// characters) that belong to it.
+DrawnCharacter DrawnStep(std::string_view text, std::size_t at, std::size_t next, std::uint8_t colour,
+                         std::uint8_t invalidColour)
+{
+    const Utf8Character first = DecodeUtf8(text, at);
+    if (!first.valid) return {static_cast<std::uint8_t>(first.codePoint), invalidColour, 0, 1};
+    if (IsC1Control(first.codePoint)) return {C1ControlCell, invalidColour, 0, 1};
+    std::vector<std::uint32_t> points;
+    int cells = 0;
+    for (std::size_t i = at; i < next;) {
+        const Utf8Character character = DecodeUtf8(text, i);
+        points.push_back(character.codePoint);
+        cells += Utf8CellWidth(character);
+        i += character.length;
+    }
+    const int cp437 = UnicodeToCp437(first.codePoint);
+    const bool standsAsByte = points.size() == 1 && cp437 >= 0 && (cp437 >= 0x80 || first.codePoint < 0x80);
+    if (standsAsByte) return {static_cast<std::uint8_t>(cp437), colour, 0, cells};
+    const std::uint8_t byte = first.codePoint < 0x80 ? static_cast<std::uint8_t>(first.codePoint) : BeyondCp437Byte;
+    return {byte, colour, BiosStoreCluster(points.data(), static_cast<std::uint32_t>(points.size())), cells};
+}
+
+void PutCell(int x, int y, std::uint8_t byte, std::uint8_t colour, std::uint32_t planeValue)
+{
+    std::uint8_t* cell = ShadowScreen() + static_cast<std::ptrdiff_t>(y) * RowBytes() + 2 * x;
+    cell[0] = byte;
+    cell[1] = colour;
+    SetShadowPlaneCell(static_cast<std::size_t>(y) * RowBytes() / 2 + x, planeValue);
+}
+
+} // namespace
+
+int WriteUtf8Text(int x, int y, std::uint8_t colour, std::uint8_t invalidColour, std::string_view text, int firstCell,
+                  int cells)
+{
+    const int columns = static_cast<int>(RowBytes() / 2);
+    if (y < 0 || static_cast<std::uint32_t>(y) * RowBytes() >= ScreenBytes()) return 0;
+    cells = std::min(cells, columns - x);
+    int cell = 0, written = 0; // cell: where the step starts in the text's layout
+    for (std::size_t at = 0; at < text.size() && written < cells;) {
+        const std::size_t next = NextCharacterStart(text, at);
+        const DrawnCharacter drawn = DrawnStep(text, at, next, colour, invalidColour);
+        at = next;
+        const int from = cell, to = cell + drawn.cells;
+        cell = to;
+        if (to <= firstCell || drawn.cells == 0) continue;
+        if (from < firstCell || to > firstCell + cells) { // cut by an edge: only part of it shows
+            for (int c = std::max(from, firstCell); c < to && written < cells; ++c)
+                PutCell(x + written++, y, PartialWideCell, colour, 0);
+            continue;
+        }
+        PutCell(x + written++, y, drawn.byte, drawn.colour, drawn.planeValue);
+        for (int tail = 1; tail < drawn.cells; ++tail) // a wide character's second cell; blanks past it
+            PutCell(x + written++, y, tail == 1 ? drawn.byte : ' ', drawn.colour, tail == 1 ? VideoWideTail : 0);
+    }
+    return written;
+}

@@ -1,0 +1,130 @@
+// UTF-8 text on the text screen: bytes in video memory, characters beyond code
+// page 437 in the code point plane, and the plane kept right by every writer.
+#include "console/text_screen.h"
+#include "console/utf8_text.h"
+#include "platform/bios.h"
+#include "platform/scripted/scripted.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::uint8_t Text = 0x1E, Invalid = 0x4F;
+
+// Cell x of row 0 after a flush: byte, colour and the code points shown.
+struct ShownCell {
+    std::uint8_t byte, colour;
+    std::u32string shown; // empty: the byte's glyph
+};
+
+ShownCell CellAt(int x)
+{
+    const std::uint32_t value = ScriptCodePointAt(x, 0);
+    std::u32string shown = value >= VideoClusterBase ? std::u32string(VideoClusterOf(value))
+                           : value                   ? std::u32string(1, static_cast<char32_t>(value))
+                                                     : std::u32string();
+    return {ScriptCharAt(x, 0), ScriptAttributeAt(x, 0), shown};
+}
+
+class Utf8Text : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ScriptStart(20, 5);
+        InitScreen();
+    }
+    int Write(std::string_view text, int firstCell = 0, int cells = 20)
+    {
+        ClearToRowEnd(0, 0, 0x07);
+        int written = WriteUtf8Text(0, 0, Text, Invalid, text, firstCell, cells);
+        FlushScreen();
+        return written;
+    }
+};
+
+TEST_F(Utf8Text, CharactersTakeTheirCells)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        int firstCell, cells, written;
+        std::vector<ShownCell> expected;
+    };
+    const std::u32string han(1, U'\u4E2D'), tail(1, static_cast<char32_t>(VideoWideTail));
+    const Case cases[] = {
+        {"ASCII stays bytes", "ab", 0, 20, 2, {{'a', Text, U""}, {'b', Text, U""}}},
+        {"a letter code page 437 has is its byte", "\xC3\xA9", 0, 20, 1, {{0x82, Text, U""}}},
+        {"a letter it lacks goes to the plane", "\xD0\x96", 0, 20, 1, {{BeyondCp437Byte, Text, U"\u0416"}}},
+        {"a wide character takes two cells",
+         "\xE4\xB8\xAD" "a",
+         0,
+         20,
+         3,
+         {{BeyondCp437Byte, Text, han}, {BeyondCp437Byte, Text, tail}, {'a', Text, U""}}},
+        {"a combining mark goes with its base", "e\xCC\x81x", 0, 20, 2, {{'e', Text, U"e\u0301"}, {'x', Text, U""}}},
+        {"an invalid byte is its glyph in the marking colour",
+         "\xC0\x80",
+         0,
+         20,
+         2,
+         {{0xC0, Invalid, U""}, {0x80, Invalid, U""}}},
+        {"a C1 control is one marked cell", "\xC2\x9B", 0, 20, 1, {{C1ControlCell, Invalid, U""}}},
+        {"a control character is its glyph", "\x01", 0, 20, 1, {{0x01, Text, U""}}},
+        {"a wide character cut at the right edge", "a\xE4\xB8\xAD", 0, 2, 2, {{'a', Text, U""}, {PartialWideCell, Text, U""}}},
+        {"a wide character cut at the left edge", "\xE4\xB8\xAD" "b", 1, 20, 2,
+         {{PartialWideCell, Text, U""}, {'b', Text, U""}}},
+        {"scrolled past characters", "abc", 2, 20, 1, {{'c', Text, U""}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Write(c.text, c.firstCell, c.cells), c.written);
+        for (std::size_t x = 0; x < c.expected.size(); ++x) {
+            const ShownCell cell = CellAt(static_cast<int>(x));
+            EXPECT_EQ(cell.byte, c.expected[x].byte) << x;
+            EXPECT_EQ(cell.colour, c.expected[x].colour) << x;
+            EXPECT_EQ(cell.shown, c.expected[x].shown) << x;
+        }
+    }
+}
+
+TEST_F(Utf8Text, ByteWritersClearThePlaneTheyOverwrite)
+{
+    Write("\xD0\x96\xD0\x96\xD0\x96\xD0\x96");
+    WriteText(0, 0, Text, "x");
+    FillCells(1, 0, Text, 'y', 1);
+    FlushScreen();
+    EXPECT_EQ(ScriptCodePointAt(0, 0), 0u);
+    EXPECT_EQ(ScriptCodePointAt(1, 0), 0u);
+    EXPECT_EQ(ScriptCodePointAt(2, 0), 0x416u);
+    SetCellColours(2, 0, 0x70, 1); // a new colour keeps the character
+    FlushScreen();
+    EXPECT_EQ(ScriptCodePointAt(2, 0), 0x416u);
+    ClearToRowEnd(0, 0, Text);
+    FlushScreen();
+    EXPECT_FALSE(VideoCodePointsInUse());
+}
+
+TEST_F(Utf8Text, APopUpGivesThePlaneBack)
+{
+    Write("\xD0\x96");
+    PushShadow();
+    WriteText(0, 0, Text, "box");
+    FlushScreen();
+    EXPECT_EQ(ScriptCodePointAt(0, 0), 0u);
+    PopShadow();
+    FlushScreen();
+    EXPECT_EQ(ScriptCodePointAt(0, 0), 0x416u);
+}
+
+TEST_F(Utf8Text, TheDosScreenShowsNoCodePointOfTheEditor)
+{
+    SaveUserScreen(); // the DOS screen, without code points
+    Write("\xD0\x96");
+    RestoreUserScreen();
+    EXPECT_FALSE(VideoCodePointsInUse());
+}
+
+} // namespace
