@@ -7,6 +7,9 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/tools/install-deps.sh"
 jobs=$(nproc)
+# Every test runs in the C locale; the tests of UTF-8 text set their own.
+unset LC_ALL LC_CTYPE
+export LANG=C
 
 run_build() { # directory, then cmake options
     local dir=$1

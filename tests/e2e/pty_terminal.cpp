@@ -66,6 +66,10 @@ bool PtyTerminal::Start(const std::vector<std::string>& argv, const std::vector<
         setenv("TERM", "xterm-256color", 1);
         unsetenv("COLORTERM");
         unsetenv("TMUX");
+        // The editor runs in the C locale unless a test asks for another one.
+        unsetenv("LC_ALL");
+        unsetenv("LC_CTYPE");
+        setenv("LANG", "C", 1);
         for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
         std::vector<char*> args;
         for (const std::string& word : argv) args.push_back(const_cast<char*>(word.c_str()));

@@ -41,7 +41,8 @@ public:
     PtyTerminal& operator=(const PtyTerminal&) = delete;
 
     // Starts argv[0] (a path) with the arguments; environment entries NAME=value
-    // are added to the test's own environment (COLORTERM is removed unless given).
+    // are added to the test's own environment (COLORTERM is removed unless given;
+    // the locale is C: LANG=C, LC_ALL and LC_CTYPE removed, unless given).
     bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& environment = {});
     pid_t Pid() const { return pid; }
 
