@@ -35,7 +35,7 @@ void DiscardMouseEvents()
 ListMouseInput TakeListMouseInput()
 {
     MouseButtonEvents presses = MouseReadPresses(MouseLeftButton);
-    int wheel = MouseReadPosition().wheel;
+    MousePosition position = MouseReadPosition();
     DiscardMouseEvents();
-    return {presses.count > 0, MouseCellAt(presses.x, presses.y), wheel};
+    return {presses.count > 0, MouseCellAt(presses.x, presses.y), position.wheel, MouseCellAt(position.x, position.y)};
 }

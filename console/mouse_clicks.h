@@ -24,11 +24,13 @@ bool IsDoubleClick(ClickMemory& memory, MouseCell cell);
 // the mouse driver's event word (MouseKeyWord) as no key at all.
 void DiscardMouseEvents();
 // What a list takes from the mouse since the driver was last read: where the
-// left button last went down (pressed false when it did not) and the wheel's
-// steps (negative: up). Everything else the mouse did is forgotten.
+// left button last went down (pressed false when it did not), the wheel's
+// steps (negative: up) and the pointer's cell now. Everything else the mouse
+// did is forgotten.
 struct ListMouseInput {
     bool pressed = false;
     MouseCell press;
     int wheel = 0;
+    MouseCell pointer;
 };
 ListMouseInput TakeListMouseInput();

@@ -79,13 +79,20 @@ int MovedSelection(std::uint8_t scanCode, std::int16_t selected, std::int16_t la
 
 constexpr int WheelRows = 3;
 
+// The cell lies on the frame or inside it.
+bool InFrame(const ListArea& area, MouseCell cell)
+{
+    return cell.column >= area.x - 1 && cell.column <= area.x + area.width && cell.row >= area.y - 1 &&
+           cell.row <= area.y + area.height;
+}
+
 // The selection after what the mouse did: a click on a row selects it, and a
 // double click also chooses it, as Enter does; the wheel moves the selection
 // by 3 rows a step. Clicks off the rows do nothing.
-std::int16_t MouseSelection(const ListArea& area, std::int16_t selected, std::int16_t last, bool& chosen)
+std::int16_t MouseSelection(const ListArea& area, const ListMouseInput& input, std::int16_t selected, std::int16_t last,
+                            bool& chosen)
 {
     static ClickMemory memory;
-    ListMouseInput input = TakeListMouseInput();
     int moved = std::clamp(selected + input.wheel * WheelRows, 0, static_cast<int>(last));
     if (!input.pressed) return static_cast<std::int16_t>(moved);
     MouseCell cell = input.press;
@@ -111,10 +118,11 @@ ListArea FittedArea(int x, int y, int width, int height, std::uint8_t colour, st
     return {x + 1, y + 1, width - 2, height - 2, colour, selectedColour};
 }
 
-} // namespace
-
-std::uint16_t ListWindow(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour,
-                         const std::uint8_t* items, std::int16_t& selected)
+// The list's key loop. With wheelBeside given, the wheel turned outside the
+// frame ends the list with MouseKeyWord and its steps stored there; without
+// it the wheel moves the selection wherever the pointer is.
+std::uint16_t RunList(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour,
+                      const std::uint8_t* items, std::int16_t& selected, int* wheelBeside)
 {
     HideCursor();
     PushShadow();
@@ -127,10 +135,17 @@ std::uint16_t ListWindow(int x, int y, int width, int height, std::uint8_t colou
         FlushKeys();
         keyWord = ReadDialogKeyOrMouse();
         if (keyWord == MouseKeyWord) {
+            ListMouseInput input = TakeListMouseInput();
+            int beside = wheelBeside && !InFrame(area, input.pointer) ? input.wheel : 0;
+            if (beside != 0) input.wheel = 0;
             bool chosen = false;
-            selected = MouseSelection(area, selected, last, chosen);
-            if (!chosen) continue;
-            keyWord = KeyEnter;
+            selected = MouseSelection(area, input, selected, last, chosen);
+            if (chosen) {
+                keyWord = KeyEnter;
+                break;
+            }
+            if (beside == 0) continue;
+            *wheelBeside = beside;
             break;
         }
         if (keyWord == ScreenSizeKeyWord) {
@@ -146,4 +161,19 @@ std::uint16_t ListWindow(int x, int y, int width, int height, std::uint8_t colou
     }
     PopShadow();
     return keyWord;
+}
+
+} // namespace
+
+std::uint16_t ListWindow(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour,
+                         const std::uint8_t* items, std::int16_t& selected)
+{
+    return RunList(x, y, width, height, colour, selectedColour, items, selected, nullptr);
+}
+
+std::uint16_t ListWindowBeside(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour,
+                               const std::uint8_t* items, std::int16_t& selected, int& wheelBeside)
+{
+    wheelBeside = 0;
+    return RunList(x, y, width, height, colour, selectedColour, items, selected, &wheelBeside);
 }

@@ -11,3 +11,10 @@
 // anew under the list (dialogs/dialog_wait.h), and the caller shows it again.
 std::uint16_t ListWindow(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour,
                          const std::uint8_t* items, std::int16_t& selected);
+
+// As ListWindow, for a list shown beside something the wheel scrolls: a wheel
+// turned with the pointer outside the frame ends the list, MouseKeyWord is
+// returned and the wheel's steps (negative: up) are stored in wheelBeside (0
+// for every other ending). Over the frame the wheel moves the highlight.
+std::uint16_t ListWindowBeside(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour,
+                               const std::uint8_t* items, std::int16_t& selected, int& wheelBeside);

@@ -162,6 +162,18 @@ void CopySelection(Editor& editor)
 // desktop takes, so what was copied is always sent whole.
 static_assert(ClipboardTextLimit <= DesktopShareMostBytes);
 
+namespace {
+
+// The clipboard's text reaches the desktop read as the window it was copied
+// from reads it; it is shared by every window, so this is done at the copy.
+void ShareClipboard(const Editor& editor)
+{
+    bool utf8 = editor.currentWindow->textMode == TextMode::Utf8;
+    ShareWithDesktop(editor.clipboard.data(), utf8 ? CopiedBytes::Utf8 : CopiedBytes::Cp437);
+}
+
+} // namespace
+
 std::int32_t InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
 {
     EditWindow& w = *editor.currentWindow;
@@ -193,7 +205,7 @@ RedrawLevel CmdCopy(Editor& editor, KeyEvent&)
 {
     if (!editor.currentWindow->selecting) return NoRedraw;
     CopySelection(editor);
-    ShareWithDesktop(editor.clipboard.data());
+    ShareClipboard(editor);
     return NoRedraw;
 }
 
@@ -203,7 +215,7 @@ RedrawLevel CmdCut(Editor& editor, KeyEvent&)
     if (!w.selecting) return NoRedraw;
     const SelectionEnds ends = BoundsOf(editor);
     const std::int32_t stoppedAt = CopyPieces(editor, ends);
-    ShareWithDesktop(editor.clipboard.data());
+    ShareClipboard(editor);
     if (stoppedAt == 0) {
         DeleteSelection(editor);
         RenumberLines(w);

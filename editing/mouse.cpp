@@ -92,6 +92,18 @@ RedrawLevel ScrollView(EditWindow& w, int lines)
     return FullScreen;
 }
 
+// The lines a wheel turn of steps scrolls. A selection is never changed by
+// the wheel alone: while one is active and no drag holds the button, the view
+// goes only as far as the cursor, the selection's moving end, stays in view.
+// A drag moves that end to the pointer's cell after the scroll, as it would
+// for a step of the pointer.
+int WheelScrollLines(const EditWindow& w, int steps)
+{
+    int lines = steps * WheelLines;
+    if (!w.selecting || state.dragging) return lines;
+    return std::clamp(lines, w.cursorRow - static_cast<int>(BottomRow(w)), static_cast<int>(w.cursorRow));
+}
+
 // The word under the cursor becomes the selection; blanks and other
 // separators select nothing.
 RedrawLevel SelectWord(Editor& editor)
@@ -175,7 +187,7 @@ RedrawLevel CmdMouse(Editor& editor, KeyEvent& event)
     MouseButtonEvents presses = MouseReadPresses(MouseLeftButton);
     MouseButtonEvents releases = MouseReadReleases(MouseLeftButton);
     RedrawLevel level = NoRedraw;
-    if (position.wheel != 0) level = ScrollView(w, position.wheel * WheelLines);
+    if (position.wheel != 0) level = ScrollView(w, WheelScrollLines(w, position.wheel));
     if (presses.count > 0) {
         Cell cell = MouseCellAt(presses.x, presses.y);
         state.dragging = false;

@@ -7,7 +7,9 @@
 #include <cstdint>
 
 // Shows topic number topic (in and out) until Esc or Backspace; Enter or Space
-// on a row of the outline makes that row the topic shown. Colours: the outline,
+// on a row of the outline makes that row the topic shown, from its first line.
+// The wheel over the outline moves its highlight; beside it, it scrolls a
+// topic longer than the screen by 3 lines a step. Colours: the outline,
 // its highlighted row, the text and the "~"-marked words of the text. Draws into
 // the ShadowScreen from row 1 down; a screen of fewer than 4 rows has no room
 // for the outline, and the viewer then returns at once.

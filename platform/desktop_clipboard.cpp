@@ -3,22 +3,25 @@
 #include "platform/cp437.h"
 #include "platform/host.h"
 
-bool SendToDesktopClipboard(std::string_view cp437Text)
+bool SendToDesktopClipboard(std::string_view text, CopiedBytes bytes)
 {
-    if (cp437Text.size() > DesktopClipboardMostBytes) return false;
-    HostSendToDesktopClipboard(DesktopClipboardText(cp437Text));
+    if (text.size() > DesktopClipboardMostBytes) return false;
+    HostSendToDesktopClipboard(DesktopClipboardText(text, bytes));
     return true;
 }
 
-std::string DesktopClipboardText(std::string_view cp437Text)
+std::string DesktopClipboardText(std::string_view text, CopiedBytes bytes)
 {
     std::string utf8;
-    utf8.reserve(cp437Text.size());
-    for (std::size_t at = 0; at < cp437Text.size(); ++at) {
-        char c = cp437Text[at];
-        if (c == '\r' && at + 1 < cp437Text.size() && cp437Text[at + 1] == '\n') continue;
-        if (c == '\n' || c == '\t') utf8 += c;
-        else utf8 += Cp437Utf8(static_cast<std::uint8_t>(c));
+    utf8.reserve(text.size());
+    for (std::size_t at = 0; at < text.size();) {
+        char c = text[at];
+        std::size_t start = at;
+        char32_t character = 0;
+        if (c == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+        else if (c == '\n' || c == '\t') utf8 += text[at++];
+        else if (bytes == CopiedBytes::Utf8 && DecodeUtf8(text, at, character)) utf8 += text.substr(start, at - start);
+        else utf8 += Cp437Utf8(static_cast<std::uint8_t>(text[at++]));
     }
     return utf8;
 }

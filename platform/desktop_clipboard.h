@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -11,14 +12,20 @@
 // sequence would hold up the screen.
 inline constexpr std::size_t DesktopClipboardMostBytes = 100000;
 
-// Sends code page 437 text (lines ended by CR LF) to the desktop clipboard as
-// UTF-8 with LF line ends. False, and nothing sent, for a text over
-// DesktopClipboardMostBytes.
-bool SendToDesktopClipboard(std::string_view cp437Text);
+// How the bytes of a copied text are read: each one a code page 437 glyph, or
+// UTF-8 characters (as the window they were copied from reads them).
+enum class CopiedBytes : std::uint8_t { Cp437, Utf8 };
+
+// Sends text (lines ended by CR LF) to the desktop clipboard as UTF-8 with LF
+// line ends. False, and nothing sent, for a text over DesktopClipboardMostBytes.
+bool SendToDesktopClipboard(std::string_view text, CopiedBytes bytes);
 
 // ---- the helpers behind it, for the faces and tests ----
-// The text as the desktop wants it: UTF-8 glyphs, LF line ends, tabs kept.
-std::string DesktopClipboardText(std::string_view cp437Text);
+// The text as the desktop wants it, always valid UTF-8: code page 437 bytes as
+// their glyphs; UTF-8 characters as they are, and a byte that starts no valid
+// character as its code page 437 glyph, as the screen shows it. LF line ends,
+// tabs kept.
+std::string DesktopClipboardText(std::string_view text, CopiedBytes bytes);
 std::string Base64(std::string_view bytes);
 // The OSC 52 sequence that sets the clipboard to the UTF-8 text. Inside tmux it
 // is wrapped in tmux's passthrough string (DCS tmux; ... ST, each ESC doubled),

@@ -30,7 +30,7 @@ TEST(DesktopClipboard, TextInUtf8WithTheDesktopsLineEnds)
         {"caf\x82 \x01 \x7f", "café ☺ ⌂"},
         {"lone\rCR", "lone♪CR"},
     };
-    for (const auto& [cp437, utf8] : cases) EXPECT_EQ(DesktopClipboardText(cp437), utf8) << cp437;
+    for (const auto& [cp437, utf8] : cases) EXPECT_EQ(DesktopClipboardText(cp437, CopiedBytes::Cp437), utf8) << cp437;
 }
 
 TEST(DesktopClipboard, SequenceForTheTerminalAndForTmux)
@@ -42,8 +42,8 @@ TEST(DesktopClipboard, SequenceForTheTerminalAndForTmux)
 TEST(DesktopClipboard, TextsOverTheLimitAreNotSent)
 {
     ScriptStart(80, 25);
-    EXPECT_TRUE(SendToDesktopClipboard(std::string(DesktopClipboardMostBytes, 'a')));
-    EXPECT_FALSE(SendToDesktopClipboard(std::string(DesktopClipboardMostBytes + 1, 'a')));
+    EXPECT_TRUE(SendToDesktopClipboard(std::string(DesktopClipboardMostBytes, 'a'), CopiedBytes::Cp437));
+    EXPECT_FALSE(SendToDesktopClipboard(std::string(DesktopClipboardMostBytes + 1, 'a'), CopiedBytes::Cp437));
     ASSERT_EQ(ScriptDesktopClipboardTexts().size(), 1u);
     EXPECT_EQ(ScriptDesktopClipboardTexts()[0].size(), DesktopClipboardMostBytes);
 }

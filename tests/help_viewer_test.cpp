@@ -147,3 +147,64 @@ TEST(HelpViewer, SmallScreensCutTheText)
     EXPECT_EQ(ScriptRowText(2).find("Help topic"), std::string::npos) << "no room for the outline: no help";
     EXPECT_EQ(Window().lineBuffer.View(), "a") << "the next key reaches the editor";
 }
+
+// A topic longer than the screen: the wheel beside the outline scrolls its text
+// by 3 lines a step, down until its last shown line is on the bottom row; the
+// wheel over the outline moves the highlight instead. Every case compares the
+// rows from row 4 down with what a screen tall enough for the whole topic
+// shows, `scrolled` rows further down.
+TEST(HelpViewer, TheWheelBesideTheOutlineScrollsALongTopic)
+{
+    constexpr int Navigation = 2, CommandLine = 8; // 20 and 9 lines of text
+    constexpr int Rows = 15, BottomRow = Rows - 1, ShownRows = Rows - 4;
+    struct Step {
+        ScriptKey key{};
+        int wheel = 0, column = 40, row = 8; // a wheel turn at the cell when wheel is not 0
+    };
+    auto wheel = [](int steps, int column = 40, int row = 8) { return Step{{}, steps, column, row}; };
+    struct Case {
+        const char* what;
+        int topic;
+        std::vector<Step> steps; // after F1 and the choice of the topic
+        int scrolled;            // -1: the topic's last shown line is on the bottom row
+        int highlighted = -1;    // the outline row highlighted, when not the topic's
+    };
+    const Case cases[] = {
+        {"a step down", Navigation, {wheel(1)}, 3},
+        {"two down, one up", Navigation, {wheel(2), wheel(-1)}, 3},
+        {"up at the top stays", Navigation, {wheel(-1)}, 0},
+        {"far down stops at the end", Navigation, {wheel(9)}, -1},
+        {"on the status row", Navigation, {wheel(1, 40, 0)}, 3},
+        {"over the outline: the highlight moves", Navigation, {wheel(1, 5, 3)}, 0, Navigation + 3},
+        {"another key keeps the place", Navigation, {wheel(1), {LetterA}}, 3},
+        {"choosing shows the topic from the start", Navigation, {wheel(1), {Enter}}, 0},
+        {"a topic that fits does not move", CommandLine, {wheel(1)}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<ScriptKey> choose = std::vector{F1} + Downs(c.topic) + std::vector{Enter};
+        RunKeys(choose);
+        std::vector<std::string> whole;
+        for (int row = 0; row < 25; ++row) whole.push_back(ScriptRowText(row).substr(TextColumn));
+
+        ScriptStart(80, Rows);
+        for (ScriptKey k : choose) ScriptType(k.word, k.modifiers);
+        for (const Step& s : c.steps) {
+            if (s.wheel != 0) ScriptMouseWheel(s.column, s.row, s.wheel);
+            else ScriptType(s.key.word, s.key.modifiers);
+        }
+        RunEditor({});
+        int lastShown = 24;
+        while (whole[static_cast<std::size_t>(lastShown)].find_first_not_of(' ') == std::string::npos) --lastShown;
+        int scrolled = c.scrolled >= 0 ? c.scrolled : lastShown - BottomRow;
+        if (c.topic == Navigation) {
+            ASSERT_GT(lastShown, BottomRow) << "longer than the small screen";
+        }
+        EXPECT_EQ(ShownTitle(), TitleOf(std::string(TrimmedName(*HelpTopicAt(c.topic)).View()).c_str())) << c.what;
+        int highlighted = c.highlighted >= 0 ? c.highlighted : c.topic;
+        EXPECT_EQ(ScriptAttributeAt(1, ListRow(highlighted)), ListHighlight) << c.what;
+        for (int row = 4; row < 4 + ShownRows; ++row) {
+            EXPECT_EQ(ScriptRowText(row).substr(TextColumn), whole[static_cast<std::size_t>(row + scrolled)])
+                << c.what << ", row " << row;
+        }
+    }
+}

@@ -105,6 +105,12 @@ const std::vector<MouseCase> Cases = {
     {"WheelDownTakesTheCursorAlong", Lines(30), {WheelBy(2)}, 0, 1, "", "line 7"},
     {"WheelStopsWithTheLastLineAtTheBottom", Lines(10), {WheelBy(3)}, 0, 1, "", "line 5"}, // and the empty line 11
     {"WheelUpTakesTheCursorAlong", Lines(30), {Press(CtrlEnd), WheelBy(-1)}, 0, 7, "", "line 22"},
+    {"WheelDownStopsAtASelectionsEnd", Lines(30),
+     {Press(Down), Press(Down), Press(Down), Press(ShiftRight), Press(ShiftRight), WheelBy(2)}, 2, 1, "li", "line 4"},
+    {"WheelUpStopsAtASelectionsEnd", Lines(30),
+     {WheelBy(3), Press(ShiftRight), Press(ShiftRight), WheelBy(-3)}, 2, 7, "li", "line 4"},
+    {"WheelDuringADragSelectsToThePointer", Lines(30),
+     {Click(0, 1), DragTo(3, 2), WheelBy(1), Lift(5, 3)}, 5, 3, "line 4|line 5|line", "line 4"},
 };
 // clang-format on
 
