@@ -18,6 +18,14 @@ std::vector<std::uint8_t> Blank(int columns, int rows, std::uint8_t attribute = 
     return cells;
 }
 
+// One row of 20 cells holding text.
+std::vector<std::uint8_t> Row(std::string_view text)
+{
+    std::vector<std::uint8_t> cells = Blank(20, 1);
+    for (std::size_t i = 0; i < text.size(); ++i) cells[2 * i] = static_cast<std::uint8_t>(text[i]);
+    return cells;
+}
+
 } // namespace
 
 TEST(TerminalOutput, AttributeColours)
@@ -216,16 +224,11 @@ TEST(TerminalOutput, ShiftsAndScrollsPayDownToTheirLeastCase)
         for (std::size_t y = 0; y < firstCells.size(); ++y) cells[2 * y * columns] = firstCells[y];
         return cells;
     };
-    auto row = [](std::string_view text) {
-        std::vector<std::uint8_t> cells = Blank(20, 1);
-        for (std::size_t i = 0; i < text.size(); ++i) cells[2 * i] = static_cast<std::uint8_t>(text[i]);
-        return cells;
-    };
     TerminalPicture picture;
     std::string out;
-    AppendCellUpdate(picture, row("Xabc").data(), 20, 1, {}, out);
+    AppendCellUpdate(picture, Row("Xabc").data(), 20, 1, {}, out);
     out.clear();
-    AppendCellUpdate(picture, row("abc").data(), 20, 1, {}, out);
+    AppendCellUpdate(picture, Row("abc").data(), 20, 1, {}, out);
     EXPECT_EQ(out, "\r\x1b[P");
 
     TerminalPicture view;
@@ -239,16 +242,11 @@ TEST(TerminalOutput, ShiftsAndScrollsPayDownToTheirLeastCase)
 // the way its text moved, not the other way.
 TEST(TerminalOutput, RowsOfAViewScrolledSidewaysAreShiftedLeft)
 {
-    auto row = [](std::string_view text) {
-        std::vector<std::uint8_t> cells = Blank(20, 1);
-        for (std::size_t i = 0; i < text.size(); ++i) cells[2 * i] = static_cast<std::uint8_t>(text[i]);
-        return cells;
-    };
     TerminalPicture picture;
     std::string out;
-    AppendCellUpdate(picture, row("int aaaa(int a);").data(), 20, 1, {}, out);
+    AppendCellUpdate(picture, Row("int aaaa(int a);").data(), 20, 1, {}, out);
     out.clear();
-    AppendCellUpdate(picture, row("nt aaaa(int a);").data(), 20, 1, {}, out);
+    AppendCellUpdate(picture, Row("nt aaaa(int a);").data(), 20, 1, {}, out);
     EXPECT_EQ(out, "\r\x1b[P");
 }
 
