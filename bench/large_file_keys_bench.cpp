@@ -105,6 +105,15 @@ void LargeFileCutLine(benchmark::State& s)
 {
     TimeKey(s, CtrlY, [] { At(Middle, 5); });
 }
+// As after loading the file and a search to the middle: every line numbered
+// and no line looked up by number yet.
+void LargeFileCutLineAfterLoading(benchmark::State& s)
+{
+    TimeKey(s, CtrlY, [] {
+        At(Middle, 5);
+        LineRenumber(editor.currentWindow->firstLine);
+    });
+}
 void LargeFilePasteOneLine(benchmark::State& s)
 {
     TimeKey(s, CtrlV, [] {
@@ -127,4 +136,5 @@ LARGE_FILE_CASE(LargeFileDownAtTheStart);
 LARGE_FILE_CASE(LargeFileEnter);
 LARGE_FILE_CASE(LargeFileBackspaceJoin);
 LARGE_FILE_CASE(LargeFileCutLine);
+LARGE_FILE_CASE(LargeFileCutLineAfterLoading);
 LARGE_FILE_CASE(LargeFilePasteOneLine);

@@ -47,7 +47,8 @@ struct Frame {
     bool WantedBlank(int y, int x) const { return IsBlank(Wanted(y, x)[0]) && WantedPoint(y, x) == 0; }
     bool Changed(int y, int x) const
     {
-        return !LooksSame(Shown(y, x), Wanted(y, x)) || ShownPoint(y, x) != WantedPoint(y, x);
+        if (!LooksSame(Shown(y, x), Wanted(y, x))) return true;
+        return planeInUse && ShownPoint(y, x) != WantedPoint(y, x); // else both are 0
     }
     bool RowChanged(int y) const
     {
@@ -282,8 +283,11 @@ void AppendViewScroll(std::string& out, const Frame& frame)
         return std::memcmp(frame.Shown(shownRow), frame.Wanted(wantedRow), rowBytes) == 0;
     };
     int unchanged = 0, up = 0, down = 0;
+    for (int y = Top; y < rows; ++y) unchanged += same(y, y);
+    // At most all rows but one match their neighbours: with nearly every row
+    // in place (as after typing) no scroll can pay.
+    if (rows - Top - 1 <= unchanged + 2) return;
     for (int y = Top; y < rows; ++y) {
-        unchanged += same(y, y);
         if (y + 1 < rows) up += same(y + 1, y);
         if (y > Top) down += same(y - 1, y);
     }
@@ -331,6 +335,7 @@ void AppendRowShift(std::string& out, const Frame& frame, int y)
     if (x >= frame.columns - 1) return;
     constexpr int ShiftCost = 3; // cells' worth of bytes that the shift itself costs
     int best = ChangedCells(frame, frame.Shown(y), y) - ShiftCost, bestBy = 0;
+    if (best <= 0) return; // a shifted row cannot have fewer than no changed cells
     std::vector<std::uint8_t> bestRow;
     for (int by : {+1, -1}) {
         std::vector<std::uint8_t> row = Shifted(frame, y, x, by);

@@ -18,6 +18,14 @@ std::vector<std::uint8_t> Blank(int columns, int rows, std::uint8_t attribute = 
     return cells;
 }
 
+// One row of 20 cells holding text.
+std::vector<std::uint8_t> Row(std::string_view text)
+{
+    std::vector<std::uint8_t> cells = Blank(20, 1);
+    for (std::size_t i = 0; i < text.size(); ++i) cells[2 * i] = static_cast<std::uint8_t>(text[i]);
+    return cells;
+}
+
 } // namespace
 
 TEST(TerminalOutput, AttributeColours)
@@ -206,20 +214,39 @@ TEST(TerminalOutput, AViewMovedByOneLineIsScrolledByTheTerminal)
     EXPECT_EQ(out, "\x1b[2H\x1b[L\x1b[H0\r\nb") << "and back";
 }
 
-// A view scrolled sideways by one column moves every row left: each is shifted
-// the way its text moved, not the other way.
-TEST(TerminalOutput, RowsOfAViewScrolledSidewaysAreShiftedLeft)
+// The fewest changes a shift or a scroll still pays for: a shift that leaves
+// no cell to draw beats drawing four, a scroll that leaves one row to draw
+// beats drawing four of five rows when one row stayed as it was.
+TEST(TerminalOutput, ShiftsAndScrollsPayDownToTheirLeastCase)
 {
-    auto row = [](std::string_view text) {
-        std::vector<std::uint8_t> cells = Blank(20, 1);
-        for (std::size_t i = 0; i < text.size(); ++i) cells[2 * i] = static_cast<std::uint8_t>(text[i]);
+    auto rows = [](std::string_view firstCells, int columns) {
+        std::vector<std::uint8_t> cells = Blank(columns, static_cast<int>(firstCells.size()));
+        for (std::size_t y = 0; y < firstCells.size(); ++y) cells[2 * y * columns] = firstCells[y];
         return cells;
     };
     TerminalPicture picture;
     std::string out;
-    AppendCellUpdate(picture, row("int aaaa(int a);").data(), 20, 1, {}, out);
+    AppendCellUpdate(picture, Row("Xabc").data(), 20, 1, {}, out);
     out.clear();
-    AppendCellUpdate(picture, row("nt aaaa(int a);").data(), 20, 1, {}, out);
+    AppendCellUpdate(picture, Row("abc").data(), 20, 1, {}, out);
+    EXPECT_EQ(out, "\r\x1b[P");
+
+    TerminalPicture view;
+    AppendCellUpdate(view, rows("0aabcd", 10).data(), 10, 6, {}, out);
+    out.clear();
+    AppendCellUpdate(view, rows("0abcde", 10).data(), 10, 6, {}, out);
+    EXPECT_EQ(out, "\x1b[2H\x1b[M\x1b[6He");
+}
+
+// A view scrolled sideways by one column moves every row left: each is shifted
+// the way its text moved, not the other way.
+TEST(TerminalOutput, RowsOfAViewScrolledSidewaysAreShiftedLeft)
+{
+    TerminalPicture picture;
+    std::string out;
+    AppendCellUpdate(picture, Row("int aaaa(int a);").data(), 20, 1, {}, out);
+    out.clear();
+    AppendCellUpdate(picture, Row("nt aaaa(int a);").data(), 20, 1, {}, out);
     EXPECT_EQ(out, "\r\x1b[P");
 }
 

@@ -86,9 +86,7 @@ LineHandle CommitText(LineHandle line, LineHandle holder, std::string_view text)
         return line;
     }
     LinkBetween(holder, record.nextLine, record.prevLine);
-    JoinNumbering(holder, IsNumberingMember(line));
-    RecordOf(holder).lineNumber = record.lineNumber;
-    RecordOf(holder).numbering = record.numbering;
+    PassNumbering(line, holder);
     LineFree(line);
     return holder;
 }

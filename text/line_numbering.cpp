@@ -167,6 +167,14 @@ void LeaveNumbering(LineHandle line, LineHandle next, LineHandle prev)
     if (line == tracked.last) tracked.last = prev;
 }
 
+void PassNumbering(LineHandle from, LineHandle to)
+{
+    JoinNumbering(to, IsNumberingMember(from));
+    RecordOf(to).lineNumber = RecordOf(from).lineNumber;
+    RecordOf(to).numbering = RecordOf(from).numbering;
+    if (from == tracked.lastFound) tracked.lastFound = to;
+}
+
 void ForgetNumbering(LineHandle line)
 {
     if (line == tracked.lastFound) tracked.lastFound = 0;
@@ -215,7 +223,11 @@ std::int32_t LineRenumberAfterEdit(LineHandle line)
 std::int32_t LineNumberOf(LineHandle line)
 {
     const LineRecord& record = RecordOf(line);
-    if (!Tracking() || !IsMember(record) || IsCurrent(record)) return record.lineNumber;
+    if (!Tracking() || !IsMember(record)) return record.lineNumber;
+    // The line a command asks about is mostly the cursor line, near which the
+    // command then looks for lines by number.
+    tracked.lastFound = line;
+    if (IsCurrent(record)) return record.lineNumber;
     const std::int32_t number = CountNumber(line, true);
     NumberAround(line, number);
     return number;
@@ -228,6 +240,9 @@ LineHandle LineFindNumber(LineHandle start, std::int32_t number)
         while (line && RecordOf(line).lineNumber != number) line = RecordOf(line).nextLine;
         return line;
     }
+    // Reading start's number makes start the line last found: the place to
+    // count from is the one found before.
+    const LineHandle found = tracked.lastFound;
     const std::int32_t startNumber = LineNumberOf(start);
     if (number < startNumber || number > tracked.count) return 0;
     // Count from the nearest of start, the last line and the line last found.
@@ -240,8 +255,7 @@ LineHandle LineFindNumber(LineHandle start, std::int32_t number)
         }
     };
     consider(tracked.last, tracked.count);
-    if (tracked.lastFound && IsCurrent(RecordOf(tracked.lastFound)))
-        consider(tracked.lastFound, RecordOf(tracked.lastFound).lineNumber);
+    if (found && IsCurrent(RecordOf(found))) consider(found, RecordOf(found).lineNumber);
     for (; at < number; ++at) line = RecordOf(line).nextLine;
     for (; at > number; --at) line = RecordOf(line).prevLine;
     NumberAround(line, number);

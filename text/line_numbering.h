@@ -19,6 +19,9 @@ bool IsNumberingMember(LineHandle line);
 // A member is being unlinked (next and prev are its neighbours): the ends of
 // the tracked list follow.
 void LeaveNumbering(LineHandle line, LineHandle next, LineHandle prev);
+// Record to takes the place of record from in the list (from is released
+// next): its number, its membership and its standing as a place to count from.
+void PassNumbering(LineHandle from, LineHandle to);
 // A record is being released: the tracked list counts one line less.
 void ForgetNumbering(LineHandle line);
 // Deletes by position the lines fromNumber..toNumber of the tracked list whose
