@@ -9,10 +9,7 @@ namespace {
 
 // "a", "é" (2 bytes), "中" (3 bytes, 2 cells), "e" + combining acute (3 bytes,
 // 1 cell), a stray continuation byte (1 byte, 1 cell), "z".
-const std::string Mixed =
-    "a\xC3\xA9\xE4\xB8\xAD"
-    "e\xCC\x81"
-    "\x80z";
+const std::string Mixed = "a\xC3\xA9\xE4\xB8\xAD" "e\xCC\x81" "\x80z";
 
 struct ColumnCase {
     int column, cell, characters;
@@ -21,8 +18,8 @@ struct ColumnCase {
 TEST(LineCells, Utf8ColumnsAndCells)
 {
     // column: byte position; cell: where it stands; characters: steps before it
-    const ColumnCase cases[] = {{1, 0, 0},  {2, 1, 1},  {4, 2, 2},  {7, 4, 3},
-                                {10, 5, 4}, {11, 6, 5}, {12, 7, 6}, {14, 9, 8}}; // past the end: one cell per position
+    const ColumnCase cases[] = {{1, 0, 0}, {2, 1, 1}, {4, 2, 2}, {7, 4, 3}, {10, 5, 4}, {11, 6, 5}, {12, 7, 6},
+                                {14, 9, 8}}; // past the end: one cell per position
     for (const ColumnCase& c : cases) {
         SCOPED_TRACE(c.column);
         EXPECT_EQ(CellOfColumn(TextMode::Utf8, Mixed, c.column), c.cell);
