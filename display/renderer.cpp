@@ -75,7 +75,7 @@ String255 VisiblePart(const Editor& editor, std::string_view text)
 void DrawTextArea(Editor& editor)
 {
     SelectionEnds s;
-    SelectionBounds(editor, s.startColumn, s.startLine, s.endColumn, s.endLine);
+    SelectionBounds(*editor.currentWindow, s.startColumn, s.startLine, s.endColumn, s.endLine);
     const EditWindow& w = *editor.currentWindow;
     const ScreenConfig& c = *w.config;
     LineHandle line = w.topLine;
@@ -106,7 +106,7 @@ void DrawCursorRow(Editor& editor)
     WriteText(0, row, c.textColour, VisiblePart(editor, w.lineBuffer));
     if (w.selecting) {
         SelectionEnds s;
-        SelectionBounds(editor, s.startColumn, s.startLine, s.endColumn, s.endLine);
+        SelectionBounds(*editor.currentWindow, s.startColumn, s.startLine, s.endColumn, s.endLine);
         auto [x, k] = SelectionOnCursorRow(w, LineNumberOf(w.currentLine), s);
         if (k > 0) SetCellColours(x, row, c.selectionColour, k);
     }

@@ -33,7 +33,7 @@ RedrawLevel RewriteSelectedLines(Editor& editor, LineRewrite rewrite)
     EditWindow& w = *editor.currentWindow;
     std::int16_t startColumn = 0, endColumn = 0;
     std::int32_t startLine = 0, endLine = 0;
-    SelectionBounds(editor, startColumn, startLine, endColumn, endLine);
+    SelectionBounds(w, startColumn, startLine, endColumn, endLine);
     if (w.bufferDirty) return NoRedraw; // the cursor line could not be stored
     if (endColumn == 1) --endLine;
     // The lines are walked in order from the first: finding each by its number

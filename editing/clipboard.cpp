@@ -29,10 +29,10 @@ struct SelectionEnds {
     std::int32_t endLine = 0;
 };
 
-SelectionEnds BoundsOf(Editor& editor)
+SelectionEnds BoundsOf(EditWindow& window)
 {
     SelectionEnds ends;
-    SelectionBounds(editor, ends.startColumn, ends.startLine, ends.endColumn, ends.endLine);
+    SelectionBounds(window, ends.startColumn, ends.startLine, ends.endColumn, ends.endLine);
     return ends;
 }
 
@@ -155,7 +155,7 @@ std::int32_t LinesCutByInsertion(std::size_t lineLength, std::int16_t column, co
 void CopySelection(Editor& editor)
 {
     if (!editor.currentWindow->selecting) return;
-    CopyPieces(editor, BoundsOf(editor));
+    CopyPieces(editor, BoundsOf(*editor.currentWindow));
 }
 
 // The clipboard holds at most ClipboardTextLimit bytes, well under what the
@@ -213,7 +213,7 @@ RedrawLevel CmdCut(Editor& editor, KeyEvent&)
 {
     EditWindow& w = *editor.currentWindow;
     if (!w.selecting) return NoRedraw;
-    const SelectionEnds ends = BoundsOf(editor);
+    const SelectionEnds ends = BoundsOf(w);
     const std::int32_t stoppedAt = CopyPieces(editor, ends);
     ShareClipboard(editor);
     if (stoppedAt == 0) {

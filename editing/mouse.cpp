@@ -117,7 +117,7 @@ RedrawLevel SelectWord(Editor& editor)
     while (isWord(start - 1)) --start;
     while (isWord(end)) ++end;
     w.cursorColumn = static_cast<std::int16_t>(start);
-    BeginSelection(editor);
+    BeginSelection(w);
     w.cursorColumn = static_cast<std::int16_t>(end);
     return CurrentLine;
 }
@@ -134,7 +134,7 @@ RedrawLevel PressInText(Editor& editor, Cell cell, bool shift)
     EditWindow& w = *editor.currentWindow;
     bool again = IsDoubleClick(state.lastPress, cell);
     if (shift) {
-        BeginSelection(editor);
+        BeginSelection(w);
         state.dragging = true;
         return std::max(PlaceCursor(w, cell), CurrentLine);
     }
@@ -164,7 +164,7 @@ RedrawLevel DragTo(Editor& editor, Cell cell, bool step)
     }
     Cell now{w.cursorColumn - w.scrollColumn - 1, w.cursorRow + 1};
     if (cell == now && level == NoRedraw) return NoRedraw;
-    BeginSelection(editor);
+    BeginSelection(w);
     return std::max({level, PlaceCursor(w, cell), CurrentLine});
 }
 

@@ -174,7 +174,7 @@ void TakeSelectedText(Editor& editor)
     EditWindow& w = *editor.currentWindow;
     std::int16_t startColumn = 1, endColumn = 1;
     std::int32_t startLine = 0, endLine = 0;
-    SelectionBounds(editor, startColumn, startLine, endColumn, endLine);
+    SelectionBounds(w, startColumn, startLine, endColumn, endLine);
     const std::int32_t cursorLine = LineNumberOf(w.currentLine);
     if (startLine != cursorLine || endLine != cursorLine) return;
     const std::string_view line = w.lineBuffer;

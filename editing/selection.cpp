@@ -64,25 +64,23 @@ void DeleteAcrossLines(EditWindow& w, std::int32_t startLine, std::int16_t start
 
 } // namespace
 
-void BeginSelection(Editor& editor)
+void BeginSelection(EditWindow& window)
 {
-    EditWindow& w = *editor.currentWindow;
-    if (w.selecting) return;
-    w.selecting = true;
-    w.anchorColumn = w.cursorColumn;
-    w.anchorLine = LineNumberOf(w.currentLine);
+    if (window.selecting) return;
+    window.selecting = true;
+    window.anchorColumn = window.cursorColumn;
+    window.anchorLine = LineNumberOf(window.currentLine);
 }
 
-void SelectionBounds(Editor& editor, std::int16_t& startColumn, std::int32_t& startLine, std::int16_t& endColumn,
+void SelectionBounds(EditWindow& window, std::int16_t& startColumn, std::int32_t& startLine, std::int16_t& endColumn,
                      std::int32_t& endLine)
 {
-    CommitLineBuffer(*editor.currentWindow);
-    const EditWindow& w = *editor.currentWindow;
-    if (!w.selecting) return;
-    startLine = w.anchorLine;
-    startColumn = w.anchorColumn;
-    endLine = LineNumberOf(w.currentLine);
-    endColumn = w.cursorColumn;
+    CommitLineBuffer(window);
+    if (!window.selecting) return;
+    startLine = window.anchorLine;
+    startColumn = window.anchorColumn;
+    endLine = LineNumberOf(window.currentLine);
+    endColumn = window.cursorColumn;
     if (startLine > endLine || (startLine == endLine && startColumn > endColumn)) {
         std::swap(startLine, endLine);
         std::swap(startColumn, endColumn);
@@ -95,7 +93,7 @@ void DeleteSelection(Editor& editor)
     if (!w.selecting) return;
     std::int16_t startColumn = 0, endColumn = 0;
     std::int32_t startLine = 0, endLine = 0;
-    SelectionBounds(editor, startColumn, startLine, endColumn, endLine);
+    SelectionBounds(w, startColumn, startLine, endColumn, endLine);
     if (w.bufferDirty) return; // the cursor line could not be stored: keep its edits and the selection
     if (startLine == endLine)
         DeleteWithinLine(w, startLine, startColumn, endColumn);

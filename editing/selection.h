@@ -7,11 +7,11 @@
 
 #include <cstdint>
 
-// Anchors a selection at the cursor unless one is active.
-void BeginSelection(Editor& editor);
-// Commits the line buffer (always), then, when a selection is active, gives its
-// two ends in text order; the outputs are untouched otherwise.
-void SelectionBounds(Editor& editor, std::int16_t& startColumn, std::int32_t& startLine, std::int16_t& endColumn,
+// Anchors a selection of the window at its cursor unless one is active.
+void BeginSelection(EditWindow& window);
+// Commits the window's line buffer (always), then, when a selection is active,
+// gives its two ends in text order; the outputs are untouched otherwise.
+void SelectionBounds(EditWindow& window, std::int16_t& startColumn, std::int32_t& startLine, std::int16_t& endColumn,
                      std::int32_t& endLine);
 // Removes the selected text, leaves the cursor at its start and ends the
 // selection. The caller recomputes lineCount.

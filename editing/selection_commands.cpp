@@ -10,32 +10,35 @@ namespace {
 
 // A movement that changes nothing still has the cursor line redrawn, so that
 // a selection that has just begun is shown.
-RedrawLevel ExtendSelection(Editor& editor, RedrawLevel (*move)(EditWindow&))
+RedrawLevel ExtendSelection(EditWindow& window, RedrawLevel (*move)(EditWindow&))
 {
-    BeginSelection(editor);
-    return std::max(move(*editor.currentWindow), CurrentLine);
+    BeginSelection(window);
+    return std::max(move(window), CurrentLine);
 }
 
 } // namespace
 
-RedrawLevel CmdSelectUp(Editor& editor, KeyEvent&) { return ExtendSelection(editor, MoveUp); }
-RedrawLevel CmdSelectDown(Editor& editor, KeyEvent&) { return ExtendSelection(editor, MoveDown); }
-RedrawLevel CmdSelectLeft(Editor& editor, KeyEvent&) { return ExtendSelection(editor, MoveLeft); }
-RedrawLevel CmdSelectRight(Editor& editor, KeyEvent&) { return ExtendSelection(editor, MoveRight); }
-RedrawLevel CmdSelectPageUp(Editor& editor, KeyEvent&) { return ExtendSelection(editor, MovePageUp); }
-RedrawLevel CmdSelectPageDown(Editor& editor, KeyEvent&) { return ExtendSelection(editor, MovePageDown); }
-RedrawLevel CmdSelectHome(Editor& editor, KeyEvent&) { return ExtendSelection(editor, MoveHome); }
-RedrawLevel CmdSelectEnd(Editor& editor, KeyEvent&) { return ExtendSelection(editor, MoveEnd); }
+RedrawLevel CmdSelectUp(Editor& editor, KeyEvent&) { return ExtendSelection(*editor.currentWindow, MoveUp); }
+RedrawLevel CmdSelectDown(Editor& editor, KeyEvent&) { return ExtendSelection(*editor.currentWindow, MoveDown); }
+RedrawLevel CmdSelectLeft(Editor& editor, KeyEvent&) { return ExtendSelection(*editor.currentWindow, MoveLeft); }
+RedrawLevel CmdSelectRight(Editor& editor, KeyEvent&) { return ExtendSelection(*editor.currentWindow, MoveRight); }
+RedrawLevel CmdSelectPageUp(Editor& editor, KeyEvent&) { return ExtendSelection(*editor.currentWindow, MovePageUp); }
+RedrawLevel CmdSelectPageDown(Editor& editor, KeyEvent&)
+{
+    return ExtendSelection(*editor.currentWindow, MovePageDown);
+}
+RedrawLevel CmdSelectHome(Editor& editor, KeyEvent&) { return ExtendSelection(*editor.currentWindow, MoveHome); }
+RedrawLevel CmdSelectEnd(Editor& editor, KeyEvent&) { return ExtendSelection(*editor.currentWindow, MoveEnd); }
 
 // The word commands pass the movement's level through.
 RedrawLevel CmdSelectWordLeft(Editor& editor, KeyEvent&)
 {
-    BeginSelection(editor);
+    BeginSelection(*editor.currentWindow);
     return MoveWordLeft(*editor.currentWindow);
 }
 
 RedrawLevel CmdSelectWordRight(Editor& editor, KeyEvent&)
 {
-    BeginSelection(editor);
+    BeginSelection(*editor.currentWindow);
     return MoveWordRight(*editor.currentWindow);
 }

@@ -184,7 +184,7 @@ CompileOutcome CompileHelp(const char* sourceName, const char* outputName)
         onlyLineFeeds = HasOnlyLineFeeds(reader);
         if (error) return {error, sourceName, onlyLineFeeds};
     }
-    if (SameFile(sourceName, outputName)) return {5, outputName, onlyLineFeeds};
+    if (SameFile(sourceName, outputName)) return {AccessDenied, outputName, onlyLineFeeds};
     if (!AllTopicsReachable(topics)) return {TopicOutOfReach, sourceName, onlyLineFeeds};
 
     OutputFile out;

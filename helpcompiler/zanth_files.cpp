@@ -10,15 +10,17 @@ namespace {
 
 std::uint16_t DosCodeFor(int error, std::uint16_t otherwise)
 {
+    // clang-format off
     switch (error) {
-    case ENOENT: return 2;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
-    case EMFILE: case ENFILE: return 4;
-    case EACCES: case EPERM: case EISDIR: case ETXTBSY: return 5;
-    case EROFS: return 150;
-    case ENOSPC: case EDQUOT: case EFBIG: return 101;
+    case ENOENT: return FileNotFound;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return PathNotFound;
+    case EMFILE: case ENFILE: return TooManyOpenFiles;
+    case EACCES: case EPERM: case EISDIR: case ETXTBSY: return AccessDenied;
+    case EROFS: return WriteProtected;
+    case ENOSPC: case EDQUOT: case EFBIG: return DiskWriteFault;
     default: return otherwise;
     }
+    // clang-format on
 }
 
 bool IsDirectory(int descriptor)
@@ -37,11 +39,11 @@ HelpFile::~HelpFile()
 std::uint16_t OpenForReading(const char* name, HelpFile& file)
 {
     int descriptor = open(name, O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return DosCodeFor(errno, 2);
+    if (descriptor < 0) return DosCodeFor(errno, FileNotFound);
     // DOS cannot open a directory as a file.
     if (IsDirectory(descriptor)) {
         close(descriptor);
-        return 5;
+        return AccessDenied;
     }
     file.descriptor = descriptor;
     return 0;
@@ -52,7 +54,7 @@ std::uint16_t CreateForWriting(const char* name, HelpFile& file)
     int descriptor = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (descriptor < 0) {
         // Creating a file that does not exist fails only for want of its directory.
-        return errno == ENOENT ? 3 : DosCodeFor(errno, 5);
+        return errno == ENOENT ? PathNotFound : DosCodeFor(errno, AccessDenied);
     }
     file.descriptor = descriptor;
     return 0;
@@ -64,7 +66,7 @@ std::uint16_t ReadBytes(HelpFile& file, std::uint8_t* buffer, std::size_t count,
     ssize_t n;
     do n = read(file.descriptor, buffer, count);
     while (n < 0 && errno == EINTR);
-    if (n < 0) return DosCodeFor(errno, 100);
+    if (n < 0) return DosCodeFor(errno, DiskReadFault);
     got = static_cast<std::size_t>(n);
     return 0;
 }
@@ -74,8 +76,8 @@ std::uint16_t WriteBytes(HelpFile& file, const std::uint8_t* buffer, std::size_t
     while (count > 0) {
         ssize_t n = write(file.descriptor, buffer, count);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return DosCodeFor(errno, 101);
-        if (n == 0) return 101;
+        if (n < 0) return DosCodeFor(errno, DiskWriteFault);
+        if (n == 0) return DiskWriteFault;
         buffer += n;
         count -= static_cast<std::size_t>(n);
     }
@@ -86,7 +88,7 @@ std::uint16_t CloseFile(HelpFile& file)
 {
     int descriptor = file.descriptor;
     file.descriptor = -1;
-    if (descriptor >= 0 && close(descriptor) != 0 && errno != EINTR) return DosCodeFor(errno, 101);
+    if (descriptor >= 0 && close(descriptor) != 0 && errno != EINTR) return DosCodeFor(errno, DiskWriteFault);
     return 0;
 }
 

@@ -1,9 +1,9 @@
-// ZANTH's services: its files, reporting failures as DOS error codes (2 file not
-// found, 3 path not found, 4 too many open files, 5 access denied, 8 not enough
-// memory, 100 read fault, 101 write fault or disk full, 150 write-protected), so
-// that the program's exit code is the number a DOS user would look up, and its
-// console output. zanth_files.cpp implements them on the host, dos/ on DOS.
+// ZANTH's services: its files, reporting failures as DOS error codes
+// (zanth_error_codes.h), so that the program's exit code is the number a DOS
+// user would look up, and its console output. zanth_files.cpp implements them on the host, dos/ on DOS.
 #pragma once
+
+#include "helpcompiler/zanth_error_codes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +28,7 @@ std::uint16_t OpenForReading(const char* name, HelpFile& file);
 std::uint16_t CreateForWriting(const char* name, HelpFile& file);
 // got 0 means the end of the file.
 std::uint16_t ReadBytes(HelpFile& file, std::uint8_t* buffer, std::size_t count, std::size_t& got);
-// Writes all count bytes; a short write is a full disk (101).
+// Writes all count bytes; a short write is a full disk (DiskWriteFault).
 std::uint16_t WriteBytes(HelpFile& file, const std::uint8_t* buffer, std::size_t count);
 std::uint16_t CloseFile(HelpFile& file);
 

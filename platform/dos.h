@@ -21,6 +21,7 @@
 // The longest file or path name the services take, in characters; a name
 // buffer holds it and its terminating NUL.
 inline constexpr std::size_t MaxNameLength = 255;
+using DosNameBuffer = char[MaxNameLength + 1];
 
 inline constexpr std::uint8_t DosAccessRead = 0;
 inline constexpr std::uint8_t DosAccessWrite = 1;
@@ -46,7 +47,7 @@ std::uint16_t DosCloseFile(std::uint16_t handle);
 // for the current one, else ending in a backslash or '/'), opened for reading and
 // writing; name receives the whole path, NUL-terminated. Only its owner may read
 // it until it takes a file's place (DosReplaceFile).
-std::uint16_t DosCreateTempFile(std::string_view directory, char (&name)[256], std::uint16_t& handle);
+std::uint16_t DosCreateTempFile(std::string_view directory, DosNameBuffer& name, std::uint16_t& handle);
 // Function 68h: commits the file's data to the disk.
 std::uint16_t DosCommitFile(std::uint16_t handle);
 // Function 41h.
@@ -76,7 +77,7 @@ std::uint16_t DosReserveFileSpace(std::uint16_t handle, std::uint64_t bytes);
 // The name a write to name reaches: a symbolic link is followed to the file it
 // names, which need not exist yet; any other name comes back as it is. False
 // when that name does not fit in 255 characters.
-bool DosResolveLinks(std::string_view name, char (&result)[256]);
+bool DosResolveLinks(std::string_view name, DosNameBuffer& result);
 // True when both names reach the same existing file (one device, one inode), or
 // when neither exists and the names are the same bytes: the host, not DOS,
 // decides whether letter case matters.
@@ -86,7 +87,7 @@ bool DosSameFile(std::string_view a, std::string_view b);
 bool DosLongNamesProbe();
 // Function 7160h, CX = 0001h: the short path of an existing file into a 256-byte
 // buffer (NUL-terminated); false (carry set) for a name that does not exist.
-bool DosShortPathName(std::string_view name, char (&result)[256]);
+bool DosShortPathName(std::string_view name, DosNameBuffer& result);
 
 // The length of the directory part of name, up to and including its last
 // separator; 0 when it has none. On the host only '/' separates directories: a

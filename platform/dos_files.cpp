@@ -229,7 +229,8 @@ std::uint16_t DosOpenFile(std::string_view name, std::uint8_t access, std::uint1
     int fd = OpenRegularFile(path, OpenFlags(access), code);
     // DOS opens a file on a write-protected disk for reading and writing, and
     // only a write to it fails: the host refuses such an open, so the file is
-    // opened for reading and a write gets that failure (150) instead.
+    // opened for reading and a write gets that failure (WriteProtectedError)
+    // instead.
     if (fd < 0 && code == WriteProtectedError && (access & 3) == DosAccessReadWrite) {
         fd = OpenRegularFile(path, O_RDONLY, code);
         if (fd >= 0) writeProtected.insert(fd);
@@ -391,12 +392,12 @@ std::string BehindLinks(std::string path)
     return path;
 }
 
-// Renames from to a name no file has: 5 when to exists.
+// Renames from to a name no file has: AccessDeniedError when to exists.
 std::uint16_t RenameWithoutReplacing(const std::string& from, const std::string& to)
 {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
         if (errno == EEXIST) return AccessDeniedError;
-        if (errno == EXDEV) return 17; // not the same device
+        if (errno == EXDEV) return RenameAcrossDrivesError;
         return DosCodeOf(errno, access(from.c_str(), F_OK) == 0 ? to : from, AccessDeniedError);
     }
     CommitDirectoryOf(to);
@@ -449,7 +450,7 @@ std::uint16_t OverwriteInPlace(const std::string& from, const std::string& to)
 
 } // namespace
 
-std::uint16_t DosCreateTempFile(std::string_view directory, char (&name)[256], std::uint16_t& handle)
+std::uint16_t DosCreateTempFile(std::string_view directory, DosNameBuffer& name, std::uint16_t& handle)
 {
     handle = 0;
     name[0] = '\0';
@@ -551,10 +552,10 @@ std::uint16_t DosReserveFileSpace(std::uint16_t handle, std::uint64_t bytes)
     return ReserveRoom(handle, bytes);
 }
 
-bool DosResolveLinks(std::string_view name, char (&result)[256])
+bool DosResolveLinks(std::string_view name, DosNameBuffer& result)
 {
     std::string path = BehindLinks(AsciizName(name));
-    if (path.empty() || path.size() > 255) return false;
+    if (path.empty() || path.size() > MaxNameLength) return false;
     std::memcpy(result, path.c_str(), path.size() + 1);
     return true;
 }

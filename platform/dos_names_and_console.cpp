@@ -21,7 +21,7 @@ bool DosLongNamesProbe() { return true; }
 
 // The host keeps no separate short names: the short name of an existing file is
 // its name as given.
-bool DosShortPathName(std::string_view name, char (&result)[256])
+bool DosShortPathName(std::string_view name, DosNameBuffer& result)
 {
     std::string path(name.substr(0, name.find('\0')));
     struct stat info {};

@@ -15,7 +15,7 @@ constexpr int MaxNumberedCopies = 99; // NAME.save.1 .. NAME.save.99
 // A file or directory of that name exists.
 bool NameTaken(std::string_view name)
 {
-    char shortName[256];
+    DosNameBuffer shortName;
     return DosShortPathName(name, shortName);
 }
 

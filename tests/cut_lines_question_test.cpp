@@ -1,6 +1,7 @@
 // A window whose load cut lines asks before the first save under its own name
 // writes the shortened lines; No saves nothing and leaves the window modified.
 #include "console/text_screen.h"
+#include "tests/case_name.h"
 #include "tests/editor_session.h"
 #include "tests/temp_dir.h"
 
@@ -87,8 +88,7 @@ TEST_P(CutLinesQuestion, AsksBeforeTheFirstSaveUnderItsName)
     EXPECT_EQ(Window().modified || Window().bufferDirty, c.modified);
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, CutLinesQuestion, ::testing::ValuesIn(QuestionCases),
-                         [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Saves, CutLinesQuestion, ::testing::ValuesIn(QuestionCases), CaseName());
 
 TEST(CutLinesQuestion, YesWritesTheCutLines)
 {

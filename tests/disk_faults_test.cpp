@@ -3,6 +3,7 @@
 // reads a file: the code is shown, the window keeps its modified state, and every
 // file on disk is as it was, with nothing left beside it.
 #include "shell/the_editor.h"
+#include "tests/case_name.h"
 #include "tests/editor_session.h"
 #include "tests/temp_dir.h"
 
@@ -144,8 +145,7 @@ TEST_P(DiskFault, ShowsTheCodeAndChangesNothingOnDisk)
     EXPECT_EQ(a->modified, c.aModified);
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, DiskFault, ::testing::ValuesIn(FaultCases()),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Commands, DiskFault, ::testing::ValuesIn(FaultCases()), CaseName());
 
 TEST(DiskFaultAtStartUp, AFileReadHalfWayOpensEmptyAndIsNeverWrittenOver)
 {

@@ -78,7 +78,7 @@ TEST_F(FullHeap, DeletingASelectionWithoutRoomKeepsTheWindowSound)
 {
     OpenAtFullHeap({"abcdefghij", "middle", "klmnopqrst", "end"});
     PlaceCursor(1, 9);
-    BeginSelection(editor);
+    BeginSelection(*window);
     PlaceCursor(3, 2);
     EXPECT_EQ(Run(CmdDelete), FullScreen);
     EXPECT_EQ(LineStoreTakeError(), HeapOverflow);

@@ -31,6 +31,7 @@
 #include "shell/editor.h"
 #include "shell/main_loop.h"
 #include "shell/startup.h"
+#include "tests/case_name.h"
 #include "tests/editor_session.h"
 #include "tests/temp_dir.h"
 #include "text/line_store.h"
@@ -367,7 +368,6 @@ TEST_P(KeyScript, Runs)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, KeyScript, ::testing::ValuesIn(ReadCases()),
-                         [](const ::testing::TestParamInfo<KeyScriptCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyScript, ::testing::ValuesIn(ReadCases()), CaseName());
 
 } // namespace

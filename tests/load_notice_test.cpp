@@ -4,6 +4,7 @@
 // file, until a key.
 #include "console/text_screen.h"
 #include "shell/the_editor.h"
+#include "tests/case_name.h"
 #include "tests/editor_session.h"
 #include "tests/temp_dir.h"
 
@@ -81,8 +82,7 @@ TEST_P(LoadNotice, ShowsWhenF3OpensTheFile)
     else EXPECT_EQ(Trimmed(ScriptRowText(0)), c.notice);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, LoadNotice, ::testing::ValuesIn(NoticeCases),
-                         [](const ::testing::TestParamInfo<NoticeCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, LoadNotice, ::testing::ValuesIn(NoticeCases), CaseName());
 
 // Each file named at start-up gets its notice over its own window, in window
 // order (the last named first); then the editor goes on in the last one.

@@ -1,6 +1,7 @@
 // The mouse in the editor, on the scripted face: clicks, drags and the wheel
 // go in as the terminal reports them, and the screen comes out.
 #include "shell/the_editor.h"
+#include "tests/case_name.h"
 #include "tests/editor_session.h"
 #include "tests/temp_dir.h"
 
@@ -138,8 +139,7 @@ TEST_P(MouseInText, PlacesTheCursorAndSelectsAsTheKeysWould)
     EXPECT_FALSE(Window().modified);
 }
 
-INSTANTIATE_TEST_SUITE_P(Acts, MouseInText, ::testing::ValuesIn(Cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Acts, MouseInText, ::testing::ValuesIn(Cases), CaseName());
 
 namespace {
 
@@ -202,8 +202,7 @@ TEST_P(MouseSession, ActsOnTheScreensItShows)
     EXPECT_EQ(ScriptMouseReporting(), c.reporting);
 }
 
-INSTANTIATE_TEST_SUITE_P(Acts, MouseSession, ::testing::ValuesIn(SessionCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Acts, MouseSession, ::testing::ValuesIn(SessionCases), CaseName());
 
 TEST(MouseInHelp, AClickOrTheWheelSelectsATopicRowADoubleClickShowsIt)
 {

@@ -3,6 +3,7 @@
 // pasted text, until a key.
 #include "console/text_screen.h"
 #include "shell/the_editor.h"
+#include "tests/case_name.h"
 #include "tests/editor_session.h"
 
 using namespace keys;
@@ -61,5 +62,4 @@ TEST_P(PasteNotice, SaysHowMuchWasCut)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pastes, PasteNotice, ::testing::ValuesIn(PasteCases),
-                         [](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pastes, PasteNotice, ::testing::ValuesIn(PasteCases), CaseName());

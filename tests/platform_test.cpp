@@ -175,7 +175,7 @@ TEST_F(DosFiles, InjectedFailureHitsTheChosenCall)
 TEST_F(DosFiles, ShortNamesAreTheNamesOfExistingFiles)
 {
     dir.Write("Long Name.text", "");
-    char result[256];
+    DosNameBuffer result;
     EXPECT_TRUE(DosLongNamesProbe());
     ASSERT_TRUE(DosShortPathName(dir.Path("Long Name.text"), result));
     EXPECT_EQ(std::string(result), dir.Path("Long Name.text"));

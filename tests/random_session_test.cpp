@@ -431,9 +431,9 @@ KeyEvent EventOf(Command command)
 // One session of the editor and the model side by side.
 class Session {
 public:
-    // Without a model (modelled false) only the records are checked: for a heap
+    // Without a model (withModel false) only the records are checked: for a heap
     // that runs out, where any edit may stop half-way by design.
-    Session(unsigned seed, ScreenSize size, bool modelled) : keys(seed), modelled(modelled)
+    Session(unsigned seed, ScreenSize size, bool withModel) : keys(seed), modelled(withModel)
     {
         replay = "seed " + std::to_string(seed) + " (MIRO_RANDOM_SEED=" + std::to_string(seed) +
                  " replays it), screen " + std::to_string(size.columns) + "x" + std::to_string(size.rows);

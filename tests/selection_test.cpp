@@ -28,7 +28,7 @@ protected:
     {
         std::int16_t startColumn = -1, endColumn = -1;
         std::int32_t startLine = -1, endLine = -1;
-        SelectionBounds(editor, startColumn, startLine, endColumn, endLine);
+        SelectionBounds(*window, startColumn, startLine, endColumn, endLine);
         return {startLine, startColumn, endLine, endColumn};
     }
     // A selection from (line, column) to the cursor placed at (toLine, toColumn).
@@ -36,7 +36,7 @@ protected:
     {
         PlaceCursor(line, column);
         window->selecting = false;
-        BeginSelection(editor);
+        BeginSelection(*window);
         PlaceCursor(toLine, toColumn);
     }
 };

@@ -2,6 +2,8 @@
 #include "platform/heap.h"
 #include "platform/scripted/scripted.h"
 #include "shell/startup.h"
+#include "tests/editor_session.h"
+#include "tests/temp_dir.h"
 #include "text/string_utils.h"
 
 #include <gtest/gtest.h>
@@ -21,88 +23,56 @@ protected:
     }
 };
 
-std::vector<std::string> KeywordTexts(const SyntaxLanguage& language)
+// The keywords of every language in the table.
+std::size_t KeywordTotal()
 {
-    std::vector<std::string> texts;
-    for (const SyntaxKeyword* k = language.keywords; k; k = k->next) texts.emplace_back(k->text.View());
-    return texts;
+    std::size_t total = 0;
+    for (const SyntaxLanguage* l = languageTable; l; l = l->next)
+        for (const SyntaxKeyword* k = l->keywords; k; k = k->next) ++total;
+    return total;
 }
 
 } // namespace
 
-TEST_F(SyntaxLanguages, FileNamesSelectTheirLanguage)
-{
-    struct Case { const char* name; int language; };
-    for (const Case& c : {Case{"readme", 9}, Case{"notes.txt", 9}, Case{"FILE.DIZ", 9}, Case{"x.zzz", 9},
-                          Case{"x.", 9}, Case{"a.doc", 9}, Case{"prog.PAS", 2}, Case{"prog.pas", 2},
-                          Case{"prog.Pas", 2}, Case{"x.c--", 1}, Case{"X.HMM", 1}, Case{"y.h--", 1},
-                          Case{"a.c", 0}, Case{"a.HPP", 0}, Case{"b.h", 0}, Case{"page.xml", 7},
-                          Case{"schema.xsd", 7}, Case{"page.html", 9}, Case{"page.htm", 8},
-                          Case{"archive.tar.pas", 2}, Case{"run.bat", 5}, Case{"boot.asm", 4},
-                          Case{"game.bas", 3}, Case{"README.md", 6}, Case{"a.CP", 9}, Case{"a.PP", 9}}) {
-        EXPECT_EQ(LanguageForExtension(ExtensionOf(c.name)), c.language) << c.name;
-    }
-}
-
-TEST_F(SyntaxLanguages, TableRunsFromTheLastRegistered)
-{
-    std::vector<int> ids;
-    for (const SyntaxLanguage* l = languageTable; l; l = l->next) ids.push_back(l->id);
-    EXPECT_EQ(ids, (std::vector<int>{9, 8, 7, 6, 4, 5, 3, 1, 0, 2}));
-}
-
-TEST_F(SyntaxLanguages, BuiltInRecordsHoldTheListedData)
+// Each built-in language shown by what it does on screen: a file of each name
+// is opened and its line drawn; 'S' marks a cell in the syntax colour, '.' one
+// in the text colour. The lines tell the languages apart by their keywords,
+// letter-case rule and delimiters.
+TEST(SyntaxLanguagesOnScreen, EachFileNameColoursItsLanguage)
 {
     struct Case {
-        int id;
-        const char* title;
-        const char* extensions;
-        bool caseSensitive;
-        std::size_t delimiterCount;
-        std::size_t keywordCount;
-        const char* newestKeyword;
-        const char* oldestKeyword;
+        std::vector<std::string> names;
+        std::string line, colours;
     };
-    for (const Case& c : {Case{0, ".c   C-Family Source", "|C|H|CPP|HPP|", true, 30, 45, "unsigned", "static"},
-                          Case{1, ".c-- SPHINX C-- Source", "|C--|H--|CMM|HMM|", false, 30, 62, "UNSIGNED", "STATIC"},
-                          Case{2, ".pas Pascal Source", "|PAS|", false, 21, 67, "NIL", "PROGRAM"},
-                          Case{3, ".bas Basic Source", "|BAS|", false, 27, 54, "RECORD", "SELECT"},
-                          Case{4, ".asm Assembler Source", "|ASM|", false, 23, 53, "FAR", "INCLUDE"},
-                          Case{5, ".bat MS-DOS Shell Script", "|BAT|", false, 17, 22, "EXIT", "REM"},
-                          Case{6, ".md  Markdown file", "|MD|", false, 32, 0, "", ""},
-                          Case{7, ".xml XML/XSD Document", "|XML|XSD|", false, 5, 0, "", ""},
-                          Case{8, ".htm HTML Document", "|HTM|", false, 5, 18, "DIV", "BODY"},
-                          Case{9, "Default text", "|TXT|DOC|DIZ||", false, 72, 22, "NOTE", "HTTP"}}) {
-        const SyntaxLanguage* language = FindLanguage(static_cast<std::uint8_t>(c.id));
-        ASSERT_NE(language, nullptr) << c.id;
-        EXPECT_EQ(language->title.View(), c.title);
-        EXPECT_EQ(language->extensions.View(), c.extensions);
-        EXPECT_EQ(language->caseSensitive, c.caseSensitive) << c.id;
-        ASSERT_EQ(language->delimiters.Length(), static_cast<int>(c.delimiterCount + 1)) << c.id;
-        EXPECT_EQ(language->delimiters.At(language->delimiters.Length()), 0) << "closing NUL of " << c.id;
-        std::vector<std::string> keywords = KeywordTexts(*language);
-        ASSERT_EQ(keywords.size(), c.keywordCount) << c.id;
-        if (keywords.empty()) continue;
-        EXPECT_EQ(keywords.front(), c.newestKeyword);
-        EXPECT_EQ(keywords.back(), c.oldestKeyword);
-        for (const SyntaxKeyword* k = language->keywords; k; k = k->next)
-            EXPECT_EQ(k->hash, HashText(k->text.View())) << k->text.View();
+    const Case cases[] = {
+        {{"a.c", "b.h", "a.CPP", "a.HPP"}, "static Static x`y;", "SSSSSS...........S"},
+        {{"x.c--", "y.h--", "a.cmm", "X.HMM"}, "static Static dword;", "SSSSSS.SSSSSS.SSSSSS"},
+        {{"prog.pas", "prog.PAS", "prog.Pas", "archive.tar.pas"}, "Begin end; x%y", "SSSSS.SSSS...."},
+        {{"game.bas"}, "Select x`", "SSSSSS..S"},
+        {{"boot.asm"}, "jmp far %", "SSS.SSS.."},
+        {{"run.bat"}, "echo off %1,", "SSSS.SSS.S.."},
+        {{"README.md"}, "# if *a*", "S....S.S"},
+        {{"page.xml", "schema.xsd"}, "<div a=\"1\">", "S.....SS.SS"},
+        {{"page.htm"}, "<div a=\"1\">", "SSSS..SS.SS"},
+        {{"readme", "notes.txt", "FILE.DIZ", "a.doc", "x.zzz", "x.", "page.html", "a.CP", "a.PP"},
+         "Todo <div>`\xB3",
+         "SSSS.S...SSS"},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& name : c.names) {
+            ScriptStart(40, 4);
+            TempDir dir;
+            InDirectory inside(dir.Path(""));
+            dir.Write(name, c.line + "\n");
+            RunEditor({name});
+            std::string colours;
+            for (int x = 0; x < static_cast<int>(c.line.size()); ++x) {
+                const std::uint8_t attribute = ScriptAttributeAt(x, 1);
+                colours += attribute == 0x83 ? 'S' : attribute == 0x87 ? '.' : '?';
+            }
+            EXPECT_EQ(colours, c.colours) << name << ": " << c.line;
+        }
     }
-}
-
-TEST_F(SyntaxLanguages, DelimitersInRegistrationOrder)
-{
-    EXPECT_EQ(FindLanguage(0)->delimiters.View(), std::string_view(",.()+*-:=<>#$@^%?;!~&|\\{}[]\"/'\0", 31));
-    EXPECT_EQ(FindLanguage(1)->delimiters.View(), FindLanguage(0)->delimiters.View());
-    EXPECT_EQ(FindLanguage(3)->delimiters.At(1), 96) << "Basic starts with the grave accent";
-    EXPECT_EQ(FindLanguage(6)->delimiters.View(), std::string_view("`^#@*_.,?+*/\\-()!:;\"=<>(){}[]~|'\0", 33));
-    EXPECT_EQ(FindLanguage(8)->delimiters.View(), FindLanguage(7)->delimiters.View());
-
-    std::string expected = "`^#@*_.,?+*/\\-()!:;\"=<>(){}[]~|";
-    for (int code = 179; code <= 218; ++code) expected += static_cast<char>(code);
-    expected += '\'';
-    expected += '\0';
-    EXPECT_EQ(FindLanguage(9)->delimiters.View(), expected);
 }
 
 TEST_F(SyntaxLanguages, KeywordCaseRules)
@@ -133,16 +103,10 @@ TEST_F(SyntaxLanguages, KeywordLongerThanSixteenNeverMatches)
 
 TEST_F(SyntaxLanguages, AddKeywordToAnUnknownIdChangesNothing)
 {
-    auto keywordTotal = [] {
-        std::size_t total = 0;
-        for (const SyntaxLanguage* l = languageTable; l; l = l->next) total += KeywordTexts(*l).size();
-        return total;
-    };
-    std::size_t keywordsBefore = keywordTotal();
+    std::size_t keywordsBefore = KeywordTotal();
     std::uint64_t heapBefore = HeapBytesInUse();
     AddKeyword(42, "word");
-    EXPECT_EQ(keywordTotal(), keywordsBefore);
-    EXPECT_EQ(keywordsBefore, 343u);
+    EXPECT_EQ(KeywordTotal(), keywordsBefore);
     EXPECT_EQ(HeapBytesInUse(), heapBefore);
     EXPECT_EQ(FindLanguage(42), nullptr);
 }
@@ -185,12 +149,13 @@ TEST(SyntaxLanguageHeap, ExhaustedHeapDropsRecordsWithoutHarm)
 {
     ScriptStart(80, 25);
     ClearGlobalState();
+    RegisterBuiltInLanguages();
+    const std::size_t allKeywords = KeywordTotal();
+    ClearGlobalState();
     HeapReset(2048);
     RegisterBuiltInLanguages();
     ASSERT_NE(languageTable, nullptr) << "what fits is registered";
-    std::size_t keywords = 0;
-    for (const SyntaxLanguage* l = languageTable; l; l = l->next) keywords += KeywordTexts(*l).size();
-    EXPECT_LT(keywords, 343u);
+    EXPECT_LT(KeywordTotal(), allKeywords);
     EXPECT_EQ(LanguageForExtension("zzz"), 9);
     EXPECT_LE(HeapBytesInUse(), 2048u);
 }

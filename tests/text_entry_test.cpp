@@ -48,7 +48,7 @@ TEST_F(TextEntry, KeysWithoutACharacterTypeNothing)
     };
     for (const Case& c : cases) {
         Open({"abc"});
-        BeginSelection(editor);
+        BeginSelection(*window);
         EXPECT_EQ(Run(CmdTypeChar, c.event), NoRedraw) << c.what;
         EXPECT_EQ(Text()[0], "abc") << c.what;
         EXPECT_TRUE(window->selecting) << c.what << " leaves the selection";
@@ -82,7 +82,7 @@ TEST_F(TextEntry, TypingOverASelectionReplacesIt)
 {
     Open({"abcdefgh", "xy"});
     PlaceCursor(1, 3);
-    BeginSelection(editor);
+    BeginSelection(*window);
     PlaceCursor(2, 1);
     EXPECT_EQ(Type('Q'), FullScreen);
     EXPECT_EQ(Text(), std::vector<std::string>{"abQxy"});
@@ -137,7 +137,7 @@ TEST_F(TextEntry, EnterKeepsASelection)
 {
     Open({"abc", "def"});
     PlaceCursor(2, 2);
-    BeginSelection(editor);
+    BeginSelection(*window);
     Run(CmdEnter);
     EXPECT_TRUE(window->selecting);
     EXPECT_EQ(window->anchorLine, 2);
@@ -224,7 +224,7 @@ TEST_F(TextEntry, BackspaceAndDeleteRemoveASelection)
     for (Command command : {CmdBackspace, CmdDelete}) {
         Open({"abcdef"});
         PlaceCursor(1, 2);
-        BeginSelection(editor);
+        BeginSelection(*window);
         PlaceCursor(1, 5);
         EXPECT_EQ(Run(command), FullScreen);
         EXPECT_EQ(Text()[0], "aef");
@@ -278,7 +278,7 @@ TEST_F(TextEntry, BlockIndentCoversTheSelectedLines)
     for (int endColumn : {1, 2}) {
         Open(NumberedLines(5));
         PlaceCursor(2, 5);
-        BeginSelection(editor);
+        BeginSelection(*window);
         PlaceCursor(4, endColumn);
         EXPECT_EQ(Run(CmdTab), FullScreen);
         std::vector<std::string> expected = NumberedLines(5);
@@ -295,7 +295,7 @@ TEST_F(TextEntry, BlockUnindentRemovesUpToTabSizeBlanks)
 {
     Open({"   a", "b", std::string(10, ' ') + "c", "  d"});
     PlaceCursor(1, 1);
-    BeginSelection(editor);
+    BeginSelection(*window);
     PlaceCursor(3, 4);
     EXPECT_EQ(Run(CmdShiftTab), FullScreen);
     EXPECT_EQ(Text(), (std::vector<std::string>{"a", "b", "  c", "  d"}));
@@ -308,7 +308,7 @@ TEST_F(TextEntry, BlockIndentOverAScrolledViewAndALongLine)
     lines[29] = std::string(250, 'z');
     Open(lines);
     PlaceCursor(10, 1);
-    BeginSelection(editor);
+    BeginSelection(*window);
     PlaceCursor(40, 3, 23);
     EXPECT_EQ(Run(CmdTab), FullScreen);
     EXPECT_EQ(Text()[29], std::string(5, ' ') + std::string(250, 'z'));

@@ -56,6 +56,8 @@ TEST_P(UndoGrouping, TakesBackWhatTheUserThinksOfAsOneEdit)
     EXPECT_EQ(BrokenInvariant(Window(), true), "");
 }
 
+// The cases keep their hand-made layout.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, UndoGrouping,
     ::testing::Values(
@@ -93,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"ANewEditForgetsWhatCouldBeRedone", "", Keys({Typed("ab"), {CtrlZ}, Typed("c"), {CtrlR}}), {"c"}},
         UndoCase{"MovementAndSelectionAreNoSteps", "abc", Keys({Typed("X"), {Right, ShiftRight, Home, CtrlZ}}),
                  {"abc"}}),
-    [](const auto& info) { return Named(info.param); });
+    [](const auto& test) { return Named(test.param); });
+// clang-format on
 
 namespace {
 

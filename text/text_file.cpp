@@ -206,7 +206,7 @@ std::uint16_t FinishWriting(BlockWriter& writer)
 // and commits it to disk; the temporary's name, or the DOS error code (and no
 // temporary left behind).
 template <typename Body>
-std::uint16_t WriteTemporary(std::string_view directory, const Body& body, char (&temporary)[256])
+std::uint16_t WriteTemporary(std::string_view directory, const Body& body, DosNameBuffer& temporary)
 {
     BlockWriter writer;
     if (std::uint16_t code = DosCreateTempFile(directory, temporary, writer.handle)) return code;
@@ -264,19 +264,20 @@ void ReplaceFileContents(std::string_view name, const NewContents<Body>& content
         return;
     }
     // A symbolic link stays a link: the temporary goes beside the file it names.
-    char target[256];
+    DosNameBuffer target;
     if (!DosResolveLinks(dosName, target)) std::memcpy(target, dosName.View().data(), dosName.Length() + 1);
     // Opening for writing changes nothing and fails as creating over the file
-    // would: 5 for a read-only file, 3 for a missing directory. 2 is a new file.
+    // would: AccessDeniedError for a read-only file, PathNotFoundError for a
+    // missing directory. FileNotFoundError is a new file.
     std::uint16_t handle = 0;
     std::uint16_t probe = DosOpenFile(target, DosAccessWrite, handle);
     if (probe == 0) DosCloseFile(handle);
-    if (probe != 0 && probe != 2) {
+    if (probe != 0 && probe != FileNotFoundError) {
         error = probe;
         return;
     }
     // The old file stays untouched until the new contents are whole on the disk.
-    char temporary[256];
+    DosNameBuffer temporary;
     const std::string_view path(target);
     error = WriteTemporary(path.substr(0, DosDirectoryPartLength(path)), contents.body, temporary);
     const bool temporaryMade = temporary[0] != '\0';
@@ -315,7 +316,7 @@ LineHandle LoadTextFile(std::string_view name, std::int16_t tabSize, std::uint16
     error = ReadAll(handle, reader);
     std::uint16_t closed = DosCloseFile(handle);
     if (error) {
-        LineStoreTakeError(); // reported here as error 203
+        LineStoreTakeError(); // reported here as HeapOverflowError
         ReleaseList(reader.first);
         return fallback;
     }

@@ -11,7 +11,7 @@ set(ZANTH_DOS_EXE ${CMAKE_BINARY_DIR}/ZANTH.EXE)
 set(ZANTH_DOS_FLAGS -std=c++20 -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti
     -fno-threadsafe-statics -fno-pic -fno-stack-protector -fno-asynchronous-unwind-tables
     -fno-unwind-tables -fno-tree-loop-distribute-patterns -ffunction-sections -fdata-sections
-    -Wall -Wextra -Wpedantic -I${PROJECT_SOURCE_DIR})
+    -Wall -Wextra -Wpedantic -Wshadow -I${PROJECT_SOURCE_DIR})
 if(MIRO_WERROR)
   list(APPEND ZANTH_DOS_FLAGS -Werror)
 endif()

@@ -20,7 +20,6 @@ struct BlockHeader {
 };
 
 constexpr std::size_t ReserveBytes = 1024;
-constexpr std::uint8_t NotEnoughMemory = 8;
 
 bool reserveKept = true;
 bool started = false;
@@ -65,7 +64,7 @@ void* Allocate(std::size_t size)
 [[noreturn]] void StopForWantOfMemory()
 {
     zanth::WriteStandardOutput("Error 8 (Not enough memory): the source has too many topics for ZANTH on DOS\n");
-    ExitToDos(NotEnoughMemory);
+    ExitToDos(static_cast<std::uint8_t>(zanth::NotEnoughMemory));
 }
 
 } // namespace

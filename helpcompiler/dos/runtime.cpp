@@ -71,7 +71,7 @@ namespace std {
 [[noreturn]] void __throw_logic_error(const char*)
 {
     zanth::WriteStandardOutput("ZANTH internal error\n");
-    ExitToDos(255);
+    ExitToDos(static_cast<std::uint8_t>(zanth::InternalFault));
 }
 [[noreturn]] void __throw_out_of_range_fmt(const char* message, ...) { __throw_logic_error(message); }
 } // namespace std

@@ -1,5 +1,6 @@
 // ZANTH's services on DOS, through interrupt 21h. DOS reports failures with its
-// own error codes already; a short write is a full disk (101), as on the host.
+// own error codes already; a short write is a full disk (DiskWriteFault), as on
+// the host.
 #include "helpcompiler/dos/dos_call.h"
 #include "helpcompiler/dos/dos_memory.h"
 #include "helpcompiler/zanth_files.h"
@@ -39,7 +40,7 @@ std::uint16_t WriteHandle(std::uint16_t handle, const void* bytes, std::size_t c
     registers.ecx = static_cast<std::uint16_t>(count);
     registers.edx = NearOffset(bytes);
     if (std::uint16_t error = CallDosFunction(0x40, registers)) return error;
-    return static_cast<std::uint16_t>(registers.eax) == count ? 0 : 101;
+    return static_cast<std::uint16_t>(registers.eax) == count ? 0 : DiskWriteFault;
 }
 
 // DOS text ends its lines in CR LF: each "\n" goes out as both.
@@ -83,9 +84,10 @@ std::uint16_t OpenForReading(const char* name, HelpFile& file)
 
 std::uint16_t CreateForWriting(const char* name, HelpFile& file)
 {
-    // DOS refuses to create over a directory with 5; DOSBox answers 2 there,
-    // so the attribute is asked first and every DOS gives the same code.
-    if (IsDirectory(name)) return 5;
+    // DOS refuses to create over a directory with AccessDenied; DOSBox answers
+    // FileNotFound there, so the attribute is asked first and every DOS gives
+    // the same code.
+    if (IsDirectory(name)) return AccessDenied;
     std::uint16_t error = OpenHandle(0x3C, 0, 0, name, file);
     if (!error) ReleaseMemoryReserve();
     return error;

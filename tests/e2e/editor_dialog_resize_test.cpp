@@ -1,5 +1,6 @@
 // The real editor resized while a dialog is open: it keeps running through
 // every size, down to one cell, and shows the dialog drawn for the new size.
+#include "tests/case_name.h"
 #include "tests/e2e/editor_run.h"
 
 #include <gtest/gtest.h>
@@ -92,5 +93,4 @@ TEST_P(DialogResizeE2e, KeepsRunningAndRedrawsAtTheNewSize)
     EXPECT_TRUE(run.WaitForText("EXIT 0")) << run.Screen();
 }
 
-INSTANTIATE_TEST_SUITE_P(Dialogs, DialogResizeE2e, ::testing::ValuesIn(Dialogs()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Dialogs, DialogResizeE2e, ::testing::ValuesIn(Dialogs()), CaseName());

@@ -3,6 +3,7 @@
 // termination request. Both windows are found in NAME.save copies with the
 // edited text, the files themselves are untouched, and the program ends with a
 // failure status. A terminal still open is given back as the shell had it.
+#include "tests/case_name.h"
 #include "tests/e2e/pty_terminal.h"
 #include "tests/temp_dir.h"
 
@@ -81,11 +82,11 @@ TEST_P(EndedFromOutside, SavesEveryChangedWindowBesideItsFile)
 INSTANTIATE_TEST_SUITE_P(Signals, EndedFromOutside,
                          ::testing::Values(Ending{"HangUp", SIGHUP}, Ending{"Terminate", SIGTERM},
                                            Ending{"TerminalClosed", 0}),
-                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+                         CaseName());
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndedDuringALoad, ::testing::Values(SIGHUP, SIGTERM),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param == SIGHUP ? "HangUp" : "Terminate");
+                         [](const ::testing::TestParamInfo<int>& test) {
+                             return std::string(test.param == SIGHUP ? "HangUp" : "Terminate");
                          });
 
 // A load that takes long (a huge sparse file) does not hold off the end: the

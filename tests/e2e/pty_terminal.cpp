@@ -30,7 +30,7 @@ PtyColour ColourOf(const VTermColor& colour, bool foreground)
 
 } // namespace
 
-PtyTerminal::PtyTerminal(int columns, int rows) : columns(columns), rows(rows)
+PtyTerminal::PtyTerminal(int screenColumns, int screenRows) : columns(screenColumns), rows(screenRows)
 {
     vt = vterm_new(rows, columns);
     vterm_set_utf8(vt, 1);

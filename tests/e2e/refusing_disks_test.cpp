@@ -216,8 +216,8 @@ TEST_P(RefusingDisk, ShowsTheCodeKeepsTheWindowModifiedAndTheDiskAsItWas)
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, RefusingDisk, ::testing::ValuesIn(RefusedSaves()),
-                         [](const ::testing::TestParamInfo<RefusedSave>& info) {
-                             return std::string(DiskName(info.param.disk)) + "_" + info.param.name;
+                         [](const ::testing::TestParamInfo<RefusedSave>& test) {
+                             return std::string(DiskName(test.param.disk)) + "_" + test.param.name;
                          });
 
 class EmergencyOnARefusingDisk : public ::testing::TestWithParam<Disk> {
@@ -250,7 +250,7 @@ TEST_P(EmergencyOnARefusingDisk, PutsTheCopyInTheCurrentDirectory)
 }
 
 INSTANTIATE_TEST_SUITE_P(Disks, EmergencyOnARefusingDisk, ::testing::Values(Disk::Full, Disk::ReadOnly),
-                         [](const ::testing::TestParamInfo<Disk>& info) { return std::string(DiskName(info.param)); });
+                         [](const ::testing::TestParamInfo<Disk>& test) { return std::string(DiskName(test.param)); });
 
 // A read-only disk still lets its files be read: the file and the clipboard
 // file load as from any other disk.
