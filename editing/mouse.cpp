@@ -11,6 +11,7 @@
 #include "platform/mouse.h"
 #include "platform/mouse_report.h"
 #include "text/edit_windows.h"
+#include "text/line_cells.h"
 #include "text/line_store.h"
 #include "text/string_utils.h"
 
@@ -32,8 +33,8 @@ struct MouseState {
 MouseState state;
 
 // Moves the cursor to the position the keys would give for a text cell: the
-// line shown on that row (the last line below the text), the column cut back
-// to just past the line's end.
+// line shown on that row (the last line below the text), the character on that
+// cell (the start of a wide one), the column cut back to just past the line's end.
 RedrawLevel PlaceCursor(EditWindow& w, Cell cell)
 {
     LineHandle line = w.topLine;
@@ -50,8 +51,8 @@ RedrawLevel PlaceCursor(EditWindow& w, Cell cell)
         level = FullScreen;
     }
     w.cursorRow = static_cast<std::int16_t>(row);
-    int column = w.scrollColumn + cell.column + 1;
-    w.cursorColumn = static_cast<std::int16_t>(std::min(column, w.lineBuffer.Length() + 1));
+    w.cursorColumn = static_cast<std::int16_t>(
+        ColumnOfCell(w.textMode, w.lineBuffer.View(), w.scrollColumn + cell.column));
     return level;
 }
 
@@ -83,12 +84,13 @@ RedrawLevel ScrollView(EditWindow& w, int lines)
     }
     // The cursor line left the view: the cursor takes the line at the edge.
     if (!CommitBeforeLeaving(w)) return NoRedraw;
+    const int cursorCell = CursorCell(w);
     LineHandle line = w.topLine;
     for (int i = 0; i < target && !LineIsLast(line); ++i) line = LineNext(line);
     w.currentLine = line;
     LoadLineBuffer(w);
     w.cursorRow = static_cast<std::int16_t>(target);
-    w.cursorColumn = std::min<std::int16_t>(w.cursorColumn, static_cast<std::int16_t>(w.lineBuffer.Length() + 1));
+    w.cursorColumn = static_cast<std::int16_t>(ColumnOfCell(w.textMode, w.lineBuffer.View(), cursorCell));
     return FullScreen;
 }
 
@@ -97,13 +99,16 @@ RedrawLevel ScrollView(EditWindow& w, int lines)
 RedrawLevel SelectWord(Editor& editor)
 {
     EditWindow& w = *editor.currentWindow;
+    const std::string_view line = w.lineBuffer.View();
     auto isWord = [&w](int column) {
         return column >= 1 && column <= w.lineBuffer.Length() && !IsWordSeparator(w.lineBuffer.At(column));
     };
     if (!isWord(w.cursorColumn)) return CurrentLine;
+    // Whole characters only: a character's class is that of its first byte.
     int start = w.cursorColumn, end = w.cursorColumn;
-    while (isWord(start - 1)) --start;
-    while (isWord(end)) ++end;
+    while (start > 1 && isWord(PreviousColumn(w.textMode, line, start)))
+        start = PreviousColumn(w.textMode, line, start);
+    while (isWord(end)) end = NextColumn(w.textMode, line, end);
     w.cursorColumn = static_cast<std::int16_t>(start);
     BeginSelection(editor);
     w.cursorColumn = static_cast<std::int16_t>(end);
@@ -150,7 +155,7 @@ RedrawLevel DragTo(Editor& editor, Cell cell, bool step)
     } else if (step && cell.row - 1 >= BottomRow(w) && w.cursorRow == BottomRow(w)) {
         level = ScrollView(w, 1);
     }
-    Cell now{w.cursorColumn - w.scrollColumn - 1, w.cursorRow + 1};
+    Cell now{CursorCell(w) - w.scrollColumn, w.cursorRow + 1};
     if (cell == now && level == NoRedraw) return NoRedraw;
     BeginSelection(editor);
     return std::max({level, PlaceCursor(w, cell), CurrentLine});
