@@ -18,7 +18,8 @@ int ScrollIn(TextMode to, std::string_view line, int scroll)
         return CellOfColumn(to, line, column);
     }
     const int lineCells = CellOfColumn(TextMode::Utf8, line, length + 1);
-    const int column = scroll < lineCells ? ColumnOfCell(TextMode::Utf8, line, scroll) : length + 1 + scroll - lineCells;
+    const int column = scroll < lineCells ? ColumnOfCell(TextMode::Utf8, line, scroll)
+                                          : length + 1 + scroll - lineCells;
     return column - 1;
 }
 

@@ -30,7 +30,10 @@ std::string NormalForm(const std::string& bytes, int tabSize)
 {
     std::string out;
     std::string line;
-    auto endLine = [&] { out += line.substr(0, line.size() > 255 ? CutAt(line) : 255); line.clear(); };
+    auto endLine = [&] {
+        out += line.substr(0, line.size() > 255 ? CutAt(line) : 255);
+        line.clear();
+    };
     for (char c : bytes) {
         if (c == '\n') {
             endLine();
@@ -56,7 +59,8 @@ std::string RandomBytes(std::mt19937& random, std::size_t size)
         unsigned pick = random() % 17;
         if (pick < 7) bytes += specials[pick];
         else if (pick < 9) bytes.append(random() % 400, static_cast<char>('a' + random() % 26));
-        else if (pick == 16) for (int n = random() % 120; n > 0; --n) bytes += characters[random() % 3];
+        else if (pick == 16)
+            for (int n = random() % 120; n > 0; --n) bytes += characters[random() % 3];
         else bytes += static_cast<char>(random() % 256);
     }
     return bytes;

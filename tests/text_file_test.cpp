@@ -70,7 +70,11 @@ TEST_F(TextFile, LoadsLinesAsTheFormatSays)
 TEST_F(TextFile, TheCutOfALongLineKeepsWholeUtf8Characters)
 {
     const std::string e = "\xC3\xA9", han = "\xE4\xB8\xAD", face = "\xF0\x9F\x98\x80";
-    const struct { const char* what; std::string bytes; std::string kept; } cases[] = {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string kept;
+    } cases[] = {
         {"2 bytes across the cut", Repeat('x', 254) + e + "yz", Repeat('x', 254)},
         {"2 bytes ending at 255", Repeat('x', 253) + e + "yz", Repeat('x', 253) + e},
         {"3 bytes across the cut", Repeat('x', 253) + han + "yz", Repeat('x', 253)},
