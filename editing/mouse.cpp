@@ -141,6 +141,18 @@ RedrawLevel PressInText(Editor& editor, Cell cell, bool shift)
     return level;
 }
 
+// Where a cell of the cursor's row stands for the cursor: in a UTF-8 window the
+// first cell of the character on it, so that both cells of a wide character
+// are the one place. Other rows and the cells past the line stay as they are.
+Cell CursorPlaceOf(const EditWindow& w, Cell cell)
+{
+    const int lineCell = w.scrollColumn + cell.column;
+    if (w.textMode == TextMode::Cp437 || cell.row != w.cursorRow + 1 || lineCell >= LineCells(w)) return cell;
+    const int column = ColumnOfCell(w.textMode, w.lineBuffer.View(), lineCell);
+    cell.column = CellOfColumn(w.textMode, w.lineBuffer.View(), column) - w.scrollColumn;
+    return cell;
+}
+
 // A drag step (or the release that ends the drag): the selection runs from
 // the press to the cell. A step on the status row, above the text, scrolls
 // the view a line up first, and a further step on the bottom text row scrolls
@@ -156,7 +168,7 @@ RedrawLevel DragTo(Editor& editor, Cell cell, bool step)
         level = ScrollView(w, 1);
     }
     Cell now{CursorCell(w) - w.scrollColumn, w.cursorRow + 1};
-    if (cell == now && level == NoRedraw) return NoRedraw;
+    if (CursorPlaceOf(w, cell) == now && level == NoRedraw) return NoRedraw;
     BeginSelection(editor);
     return std::max({level, PlaceCursor(w, cell), CurrentLine});
 }
