@@ -22,7 +22,10 @@ std::string WideLine()
 
 TEST_F(Utf8View, TheCursorsCharacterIsInsideTheView)
 {
-    const struct { TextMode mode; int placed, column, scroll; } cases[] = {
+    const struct {
+        TextMode mode;
+        int placed, column, scroll;
+    } cases[] = {
         {TextMode::Utf8, 16, 16, 2},  // the 6th character, cells 10 and 11
         {TextMode::Cp437, 16, 16, 6}, // bytes are cells
         {TextMode::Utf8, 14, 13, 0},  // inside the 5th character: its start, cells 8 and 9
