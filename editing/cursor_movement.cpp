@@ -4,6 +4,7 @@
 #include "editing/edit_buffer.h"
 
 #include "editing/window_lines.h"
+#include "text/line_cells.h"
 #include "text/line_store.h"
 
 #include <algorithm>
@@ -13,6 +14,25 @@ namespace {
 // The cursor stands on a character or just past the end; the class of that
 // position decides where a word step stops.
 bool SeparatorAtCursor(const EditWindow& w) { return IsWordSeparator(w.lineBuffer.At(w.cursorColumn)); }
+
+// One character to the right or left of the cursor, within the line.
+std::int16_t ColumnAfterCursor(const EditWindow& w)
+{
+    return static_cast<std::int16_t>(NextColumn(w.textMode, w.lineBuffer.View(), w.cursorColumn));
+}
+std::int16_t ColumnBeforeCursor(const EditWindow& w)
+{
+    return static_cast<std::int16_t>(PreviousColumn(w.textMode, w.lineBuffer.View(), w.cursorColumn));
+}
+
+// After a step to the line above or below, the cursor takes the character on
+// the screen cell it stood on. In a code page 437 window cells are columns:
+// the column stays as it was, and the view normalisation clamps it.
+void KeepCursorCell(EditWindow& w, int cell)
+{
+    if (w.textMode == TextMode::Cp437) return;
+    w.cursorColumn = static_cast<std::int16_t>(ColumnOfCell(w.textMode, w.lineBuffer.View(), cell));
+}
 
 } // namespace
 
@@ -35,12 +55,14 @@ RedrawLevel MoveUp(EditWindow& w)
 {
     if (LineIsFirst(w.currentLine)) return NoRedraw;
     if (!CommitBeforeLeaving(w)) return NoRedraw;
+    const int cell = CursorCell(w);
     w.currentLine = LinePrev(w.currentLine);
     if (w.cursorRow > 0)
         --w.cursorRow;
     else
         w.topLine = w.currentLine; // on the top row the view scrolls by one line
     LoadLineBuffer(w);
+    KeepCursorCell(w, cell);
     return FullScreen;
 }
 
@@ -49,12 +71,14 @@ RedrawLevel MoveDown(EditWindow& w)
 {
     if (LineIsLast(w.currentLine)) return NoRedraw;
     if (!CommitBeforeLeaving(w)) return NoRedraw;
+    const int cell = CursorCell(w);
     if (w.cursorRow == BottomRow(w))
         w.topLine = LineNext(w.topLine);
     else
         ++w.cursorRow;
     w.currentLine = LineNext(w.currentLine);
     LoadLineBuffer(w);
+    KeepCursorCell(w, cell);
     if (w.lineBuffer.Length() + 1 < w.cursorColumn) MoveEnd(w);
     return FullScreen;
 }
@@ -62,7 +86,7 @@ RedrawLevel MoveDown(EditWindow& w)
 RedrawLevel MoveLeft(EditWindow& w)
 {
     if (w.cursorColumn != 1) {
-        --w.cursorColumn;
+        w.cursorColumn = ColumnBeforeCursor(w);
         return CurrentLine;
     }
     if (LineIsFirst(w.currentLine)) return NoRedraw;
@@ -74,7 +98,7 @@ RedrawLevel MoveLeft(EditWindow& w)
 RedrawLevel MoveRight(EditWindow& w)
 {
     if (w.lineBuffer.Length() >= w.cursorColumn) {
-        ++w.cursorColumn;
+        w.cursorColumn = ColumnAfterCursor(w);
         return CurrentLine;
     }
     if (LineIsLast(w.currentLine)) return NoRedraw;
@@ -97,9 +121,11 @@ RedrawLevel MoveWordLeft(EditWindow& w)
         if (w.cursorRow > 0) --w.cursorRow; // on the top row the view scrolls instead
         return FullScreen;
     }
-    if (w.cursorColumn > w.lineBuffer.Length()) w.cursorColumn = static_cast<std::int16_t>(w.lineBuffer.Length());
+    if (w.cursorColumn > w.lineBuffer.Length())
+        w.cursorColumn = static_cast<std::int16_t>(
+            PreviousColumn(w.textMode, w.lineBuffer.View(), w.lineBuffer.Length() + 1)); // the last character
     bool separator = SeparatorAtCursor(w);
-    while (w.cursorColumn > 1 && SeparatorAtCursor(w) == separator) --w.cursorColumn;
+    while (w.cursorColumn > 1 && SeparatorAtCursor(w) == separator) w.cursorColumn = ColumnBeforeCursor(w);
     return CurrentLine;
 }
 
@@ -119,7 +145,7 @@ RedrawLevel MoveWordRight(EditWindow& w)
         return FullScreen;
     }
     bool separator = SeparatorAtCursor(w);
-    while (w.cursorColumn < end && SeparatorAtCursor(w) == separator) ++w.cursorColumn;
+    while (w.cursorColumn < end && SeparatorAtCursor(w) == separator) w.cursorColumn = ColumnAfterCursor(w);
     return CurrentLine;
 }
 

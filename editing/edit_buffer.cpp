@@ -1,6 +1,7 @@
 #include "editing/edit_buffer.h"
 
 #include "editing/window_lines.h"
+#include "text/line_cells.h"
 #include "text/line_store.h"
 
 void ReplaceLine(EditWindow& window, LineHandle old, LineHandle now)
@@ -42,8 +43,19 @@ bool CommitBeforeLeaving(EditWindow& w)
 void LoadLineBuffer(EditWindow& w)
 {
     w.lineBuffer = LineGetText(w.currentLine);
-    if (w.lineBuffer.Length() < w.scrollColumn) w.scrollColumn = 0;
+    if (LineCells(w) < w.scrollColumn) w.scrollColumn = 0;
 }
+
+int CursorCell(const EditWindow& w) { return CellOfColumn(w.textMode, w.lineBuffer.View(), w.cursorColumn); }
+
+int CellsAtCursor(const EditWindow& w)
+{
+    if (w.textMode == TextMode::Cp437) return 1;
+    const int next = NextColumn(w.textMode, w.lineBuffer.View(), w.cursorColumn);
+    return CellOfColumn(w.textMode, w.lineBuffer.View(), next) - CursorCell(w);
+}
+
+int LineCells(const EditWindow& w) { return CellOfColumn(w.textMode, w.lineBuffer.View(), w.lineBuffer.Length() + 1); }
 
 bool IsWordSeparator(unsigned char c)
 {

@@ -9,8 +9,17 @@
 
 // Stores lineBuffer into the line list when bufferDirty (and marks the window modified).
 void CommitLineBuffer(EditWindow& window);
-// Copies the text of currentLine into lineBuffer.
+// Copies the text of currentLine into lineBuffer; a view scrolled past all of
+// the line's cells goes back to the line's start.
 void LoadLineBuffer(EditWindow& window);
+
+// Screen cells of lineBuffer, counted from the line's start (not the view's):
+// the cell the cursor stands on (0-based), and the cells the whole line takes.
+// In a code page 437 window these are cursorColumn - 1 and the length.
+int CursorCell(const EditWindow& window);
+int LineCells(const EditWindow& window);
+// The cells of the character at the cursor: 2 for a wide one, 0 past the end.
+int CellsAtCursor(const EditWindow& window);
 
 // False for digits, letters, '_' and bytes 128..255; true for every other byte.
 bool IsWordSeparator(unsigned char c);

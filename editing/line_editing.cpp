@@ -6,6 +6,7 @@
 #include "editing/edit_buffer.h"
 #include "editing/selection.h"
 #include "editing/window_lines.h"
+#include "text/line_cells.h"
 #include "text/line_store.h"
 #include "text/string_utils.h"
 
@@ -70,8 +71,10 @@ RedrawLevel CmdBackspace(Editor& editor, KeyEvent&)
     EditWindow& w = *editor.currentWindow;
     if (w.selecting) return DeleteSelectedText(editor);
     if (w.cursorColumn != 1) {
-        --w.cursorColumn;
-        w.lineBuffer.Delete(w.cursorColumn, 1);
+        // The whole character before the cursor goes, with its marks.
+        const int start = PreviousColumn(w.textMode, w.lineBuffer.View(), w.cursorColumn);
+        w.lineBuffer.Delete(start, w.cursorColumn - start);
+        w.cursorColumn = static_cast<std::int16_t>(start);
         w.bufferDirty = true;
         return CurrentLine;
     }
@@ -100,7 +103,8 @@ RedrawLevel CmdDelete(Editor& editor, KeyEvent&)
     EditWindow& w = *editor.currentWindow;
     if (w.selecting) return DeleteSelectedText(editor);
     if (w.cursorColumn <= w.lineBuffer.Length()) {
-        w.lineBuffer.Delete(w.cursorColumn, 1);
+        const int end = NextColumn(w.textMode, w.lineBuffer.View(), w.cursorColumn);
+        w.lineBuffer.Delete(w.cursorColumn, end - w.cursorColumn);
         w.bufferDirty = true;
         return CurrentLine;
     }

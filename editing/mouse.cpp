@@ -11,6 +11,7 @@
 #include "platform/mouse.h"
 #include "platform/mouse_report.h"
 #include "text/edit_windows.h"
+#include "text/line_cells.h"
 #include "text/line_store.h"
 #include "text/string_utils.h"
 
@@ -32,8 +33,8 @@ struct MouseState {
 MouseState state;
 
 // Moves the cursor to the position the keys would give for a text cell: the
-// line shown on that row (the last line below the text), the column cut back
-// to just past the line's end.
+// line shown on that row (the last line below the text), the character on that
+// cell (the start of a wide one), the column cut back to just past the line's end.
 RedrawLevel PlaceCursor(EditWindow& w, Cell cell)
 {
     LineHandle line = w.topLine;
@@ -50,8 +51,8 @@ RedrawLevel PlaceCursor(EditWindow& w, Cell cell)
         level = FullScreen;
     }
     w.cursorRow = static_cast<std::int16_t>(row);
-    int column = w.scrollColumn + cell.column + 1;
-    w.cursorColumn = static_cast<std::int16_t>(std::min(column, w.lineBuffer.Length() + 1));
+    w.cursorColumn = static_cast<std::int16_t>(
+        ColumnOfCell(w.textMode, w.lineBuffer.View(), w.scrollColumn + cell.column));
     return level;
 }
 
@@ -83,12 +84,13 @@ RedrawLevel ScrollView(EditWindow& w, int lines)
     }
     // The cursor line left the view: the cursor takes the line at the edge.
     if (!CommitBeforeLeaving(w)) return NoRedraw;
+    const int cursorCell = CursorCell(w);
     LineHandle line = w.topLine;
     for (int i = 0; i < target && !LineIsLast(line); ++i) line = LineNext(line);
     w.currentLine = line;
     LoadLineBuffer(w);
     w.cursorRow = static_cast<std::int16_t>(target);
-    w.cursorColumn = std::min<std::int16_t>(w.cursorColumn, static_cast<std::int16_t>(w.lineBuffer.Length() + 1));
+    w.cursorColumn = static_cast<std::int16_t>(ColumnOfCell(w.textMode, w.lineBuffer.View(), cursorCell));
     return FullScreen;
 }
 
@@ -109,13 +111,16 @@ int WheelScrollLines(const EditWindow& w, int steps)
 RedrawLevel SelectWord(Editor& editor)
 {
     EditWindow& w = *editor.currentWindow;
+    const std::string_view line = w.lineBuffer.View();
     auto isWord = [&w](int column) {
         return column >= 1 && column <= w.lineBuffer.Length() && !IsWordSeparator(w.lineBuffer.At(column));
     };
     if (!isWord(w.cursorColumn)) return CurrentLine;
+    // Whole characters only: a character's class is that of its first byte.
     int start = w.cursorColumn, end = w.cursorColumn;
-    while (isWord(start - 1)) --start;
-    while (isWord(end)) ++end;
+    while (start > 1 && isWord(PreviousColumn(w.textMode, line, start)))
+        start = PreviousColumn(w.textMode, line, start);
+    while (isWord(end)) end = NextColumn(w.textMode, line, end);
     w.cursorColumn = static_cast<std::int16_t>(start);
     BeginSelection(w);
     w.cursorColumn = static_cast<std::int16_t>(end);
@@ -148,6 +153,18 @@ RedrawLevel PressInText(Editor& editor, Cell cell, bool shift)
     return level;
 }
 
+// Where a cell of the cursor's row stands for the cursor: in a UTF-8 window the
+// first cell of the character on it, so that both cells of a wide character
+// are the one place. Other rows and the cells past the line stay as they are.
+Cell CursorPlaceOf(const EditWindow& w, Cell cell)
+{
+    const int lineCell = w.scrollColumn + cell.column;
+    if (w.textMode == TextMode::Cp437 || cell.row != w.cursorRow + 1 || lineCell >= LineCells(w)) return cell;
+    const int column = ColumnOfCell(w.textMode, w.lineBuffer.View(), lineCell);
+    cell.column = CellOfColumn(w.textMode, w.lineBuffer.View(), column) - w.scrollColumn;
+    return cell;
+}
+
 // A drag step (or the release that ends the drag): the selection runs from
 // the press to the cell. A step on the status row, above the text, scrolls
 // the view a line up first, and a further step on the bottom text row scrolls
@@ -162,8 +179,8 @@ RedrawLevel DragTo(Editor& editor, Cell cell, bool step)
     } else if (step && cell.row - 1 >= BottomRow(w) && w.cursorRow == BottomRow(w)) {
         level = ScrollView(w, 1);
     }
-    Cell now{w.cursorColumn - w.scrollColumn - 1, w.cursorRow + 1};
-    if (cell == now && level == NoRedraw) return NoRedraw;
+    Cell now{CursorCell(w) - w.scrollColumn, w.cursorRow + 1};
+    if (CursorPlaceOf(w, cell) == now && level == NoRedraw) return NoRedraw;
     BeginSelection(w);
     return std::max({level, PlaceCursor(w, cell), CurrentLine});
 }

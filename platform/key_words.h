@@ -60,6 +60,7 @@ inline constexpr std::uint16_t KeyCtrlY = 0x1519;
 inline constexpr std::uint16_t KeyCtrlZ = 0x2C1A;
 
 inline constexpr std::uint16_t KeyAltM = 0x3200;
+inline constexpr std::uint16_t KeyAltU = 0x1600;
 
 // The answer letters of the yes/no/cancel questions (recognised by scan code).
 inline constexpr std::uint16_t KeyLetterY = 0x1579;

@@ -9,6 +9,7 @@
 #include "editing/search.h"
 #include "editing/selection.h"
 #include "editing/text_entry.h"
+#include "editing/text_mode_switch.h"
 #include "editing/undo.h"
 #include "help/help_viewer.h"
 #include "platform/heap.h"
@@ -89,13 +90,14 @@ constexpr std::array<BindingRow, 51> BindingTable{{
 
 // Keys the editor gained later, registered after the table above so that its
 // rows keep their places in the list.
-constexpr std::array<BindingRow, 6> LaterBindings{{
-    {KeyCtrlZ, 1, 0, 0, 0, CmdUndo},        // Ctrl+Z
-    {KeyAltBackspace, 0, 0, 1, 0, CmdUndo}, // Alt+Backspace
-    {KeyCtrlZ, 1, 1, 0, 0, CmdRedo},        // Ctrl+Shift+Z
-    {KeyCtrlR, 1, 0, 0, 0, CmdRedo},        // Ctrl+R
-    {MouseKeyWord, 0, 0, 0, 0, CmdMouse},   // the mouse driver's event word, with any modifiers
-    {KeyAltM, 0, 0, 1, 0, CmdToggleMouse},  // Alt+M
+constexpr std::array<BindingRow, 7> LaterBindings{{
+    {KeyCtrlZ, 1, 0, 0, 0, CmdUndo},          // Ctrl+Z
+    {KeyAltBackspace, 0, 0, 1, 0, CmdUndo},   // Alt+Backspace
+    {KeyCtrlZ, 1, 1, 0, 0, CmdRedo},          // Ctrl+Shift+Z
+    {KeyCtrlR, 1, 0, 0, 0, CmdRedo},          // Ctrl+R
+    {MouseKeyWord, 0, 0, 0, 0, CmdMouse},     // the mouse driver's event word, with any modifiers
+    {KeyAltM, 0, 0, 1, 0, CmdToggleMouse},    // Alt+M
+    {KeyAltU, 0, 0, 1, 1, CmdSwitchTextMode}, // Alt+U: code page 437 or UTF-8
 }};
 
 } // namespace

@@ -3,10 +3,12 @@
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "display/renderer.h"
+#include "editing/edit_buffer.h"
 #include "editing/text_entry.h"
 #include "editing/undo.h"
 #include "shell/key_bindings.h"
 #include "text/error_box.h"
+#include "text/line_cells.h"
 #include "text/line_store.h"
 #include "text/load_notice.h"
 
@@ -82,7 +84,8 @@ RedrawLevel NormaliseView(Editor& editor, RedrawLevel level)
     w.topLine = w.currentLine;
     w.scrollColumn = std::max<std::int16_t>(w.scrollColumn, 0);
     w.cursorRow = std::max<std::int16_t>(w.cursorRow, 0);
-    w.cursorColumn = std::clamp<std::int16_t>(w.cursorColumn, 1, static_cast<std::int16_t>(w.lineBuffer.Length() + 1));
+    // Clamped to the line and, in a UTF-8 window, to the start of a character.
+    w.cursorColumn = static_cast<std::int16_t>(CharacterColumnAt(w.textMode, w.lineBuffer.View(), w.cursorColumn));
     for (int steps = 0; steps < w.cursorRow; ++steps) {
         if (LineIsFirst(w.topLine)) {
             w.cursorRow = static_cast<std::int16_t>(steps);
@@ -90,9 +93,12 @@ RedrawLevel NormaliseView(Editor& editor, RedrawLevel level)
         }
         w.topLine = LinePrev(w.topLine);
     }
-    if (w.scrollColumn >= w.cursorColumn) w.scrollColumn = static_cast<std::int16_t>(w.cursorColumn - 1);
-    if (w.cursorColumn - w.scrollColumn - 1 >= w.config->width)
-        w.scrollColumn = static_cast<std::int16_t>(w.cursorColumn - w.config->width);
+    // scrollColumn counts cells; the view shows every cell of the cursor's character.
+    const int cell = CursorCell(w);
+    const int lastCell = cell + std::max(CellsAtCursor(w), 1) - 1;
+    if (w.scrollColumn > cell) w.scrollColumn = static_cast<std::int16_t>(cell);
+    if (lastCell - w.scrollColumn >= w.config->width)
+        w.scrollColumn = static_cast<std::int16_t>(lastCell + 1 - w.config->width);
     return w.scrollColumn != scrollBefore ? FullScreen : level;
 }
 

@@ -14,6 +14,7 @@
 #include "shell/main_loop.h"
 #include "shell/the_editor.h"
 #include "text/edit_windows.h"
+#include "text/line_cells.h"
 #include "text/line_store.h"
 
 #include <gtest/gtest.h>
@@ -153,8 +154,12 @@ protected:
         EXPECT_GE(w.cursorColumn, 1);
         EXPECT_LE(w.cursorColumn, w.lineBuffer.Length() + 1);
         EXPECT_GE(w.scrollColumn, 0);
-        EXPECT_LE(w.scrollColumn, w.cursorColumn - 1);
-        EXPECT_LT(w.cursorColumn - 1, w.scrollColumn + w.config->width);
+        // The view counts cells (in a code page 437 window, bytes); the cursor
+        // stands at the start of a character.
+        const int cell = CellOfColumn(w.textMode, w.lineBuffer.View(), w.cursorColumn);
+        EXPECT_LE(w.scrollColumn, cell);
+        EXPECT_LT(cell, w.scrollColumn + w.config->width);
+        EXPECT_EQ(CharacterColumnAt(w.textMode, w.lineBuffer.View(), w.cursorColumn), w.cursorColumn);
         if (!w.bufferDirty) {
             EXPECT_EQ(LineGetText(w.currentLine).View(), w.lineBuffer.View()) << "stale line buffer";
         }

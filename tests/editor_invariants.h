@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/editor.h"
+#include "text/line_cells.h"
 #include "text/line_store.h"
 
 #include <sstream>
@@ -47,7 +48,12 @@ inline std::string BrokenInvariant(const EditWindow& w, bool current)
     if (w.scrollColumn < 0 || w.cursorRow < 0) return "negative view: " + view.str();
     if (w.cursorRow > w.config->height - 2) return "cursor below the text area: " + view.str();
     if (w.cursorColumn < 1 || w.cursorColumn > w.lineBuffer.Length() + 1) return "cursor off the line: " + view.str();
-    if (w.scrollColumn > w.cursorColumn - 1 || w.cursorColumn - 1 >= w.scrollColumn + width)
+    const std::string_view text = w.lineBuffer.View();
+    if (CharacterColumnAt(w.textMode, text, w.cursorColumn) != w.cursorColumn)
+        return "cursor inside a character: " + view.str();
+    // scrollColumn counts cells: in a code page 437 window they are the bytes.
+    const int cell = CellOfColumn(w.textMode, text, w.cursorColumn);
+    if (w.scrollColumn > cell || cell >= w.scrollColumn + width)
         return "cursor outside the visible columns: " + view.str();
     if (topIndex != currentIndex - w.cursorRow) return "topLine is not cursorRow lines up: " + view.str();
     return "";

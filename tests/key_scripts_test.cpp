@@ -7,7 +7,7 @@
 //   text: one          a line of a.txt, which the editor opens (default an empty file);
 //   text*3: one        "text*n" gives n such lines
 //                      in text, expect and row values {a*40} stands for 40 times "a"
-//   file: b.txt=x\n    another file in the working directory; \n \r \t \\ escapes
+//   file: b.txt=x\n    another file in the working directory; \n \r \t \\ \xHH escapes
 //   args: a.txt b.txt  the command line (default a.txt)
 //   keys: ab<C-y>      keys typed after start-up; lines of keys follow each other
 //   expect: one        a line of the current window's text after the keys ("expect:" an empty one)
@@ -175,6 +175,11 @@ std::string Unescaped(std::string_view text)
             continue;
         }
         const char c = text[++i];
+        if (c == 'x' && i + 2 < text.size()) { // a byte in hex: invalid UTF-8 and the like
+            bytes += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+            i += 2;
+            continue;
+        }
         bytes += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
     }
     return bytes;

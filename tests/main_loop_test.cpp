@@ -46,12 +46,12 @@ TEST(KeyBindingTable, NoTwoBindingsShareAScanCodeAndFlags)
     int count = 0;
     for (const KeyBinding* b = KeyBindingList(); b; b = b->next, ++count)
         EXPECT_TRUE(seen.insert({b->key >> 8, b->ctrl, b->shift, b->alt}).second) << std::hex << b->key;
-    EXPECT_EQ(count, 58) << "the 51 keys of the table, the terminal's paste, the four undo and redo keys, "
-                            "the mouse's event word and the mouse's on/off key";
+    EXPECT_EQ(count, 59) << "the 51 keys of the table, the terminal's paste, the four undo and redo keys, "
+                            "the mouse's event word, the mouse's on/off key and the text mode key";
     // Keys added later are registered after the table: the table's rows keep
     // their places, its last row (Shift+Del) searched right after them.
     const KeyBinding* b = KeyBindingList();
-    for (int later = 0; later < 6; ++later) b = b->next;
+    for (int later = 0; later < 7; ++later) b = b->next;
     EXPECT_EQ(b->key, 0x5300);
 }
 

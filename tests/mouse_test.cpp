@@ -227,3 +227,38 @@ TEST(MouseInHelp, AClickOrTheWheelSelectsATopicRowADoubleClickShowsIt)
         EXPECT_EQ(editor.helpTopic, c.topic);
     }
 }
+
+// In a UTF-8 window a click takes the character on the clicked cell (the start
+// of a wide one for either of its cells), and a double click selects the
+// whole word. "a中b naïve x": 中 on cells 1-2 (bytes 2-4), ï on cell 7 (bytes 9-10).
+TEST(MouseInUtf8Text, ClicksLandOnWholeCharacters)
+{
+    struct Case {
+        std::vector<Act> acts;
+        int anchorColumn, cursorColumn; // anchor 0: no selection
+    };
+    const Case cases[] = {
+        {{Click(1, 1), Lift(1, 1)}, 0, 2},
+        {{Click(2, 1), Lift(2, 1)}, 0, 2},
+        {{Click(3, 1), Lift(3, 1)}, 0, 5},
+        {{Click(7, 1), Lift(7, 1)}, 0, 9},
+        {{Click(7, 1), Lift(7, 1), Click(7, 1), Lift(7, 1)}, 7, 13},
+        {{Click(2, 1), Lift(2, 1), Click(2, 1), Lift(2, 1)}, 1, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        TempDir dir;
+        ScriptStart(Columns, Rows);
+        dir.Write("t.txt",
+                  "a\xE4\xB8\xAD"
+                  "b na\xC3\xAFve x\r\n");
+        Script(c.acts);
+        RunEditor({dir.Path("t.txt")});
+        EXPECT_EQ(Window().textMode, TextMode::Utf8);
+        EXPECT_EQ(Window().selecting, c.anchorColumn != 0);
+        if (c.anchorColumn != 0) {
+            EXPECT_EQ(Window().anchorColumn, c.anchorColumn);
+        }
+        EXPECT_EQ(Window().cursorColumn, c.cursorColumn);
+    }
+}

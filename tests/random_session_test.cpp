@@ -36,6 +36,7 @@
 #include "text/edit_windows.h"
 #include "text/file_commands.h"
 #include "text/line_store.h"
+#include "text/utf8.h"
 #include "text/window_list.h"
 
 #include <cstdlib>
@@ -310,6 +311,11 @@ Effect ApplyToModel(Text& text, Position at, const KeyEvent& event, const Editor
                                                 ? Effect::Unchanged
                                                 : Effect::NotModelled;
     int column = at.column;
+    // Typing into a UTF-8 window inserts a character's UTF-8 bytes, which the
+    // model leaves to the text it reads back.
+    const bool utf8 = w.textMode == TextMode::Utf8;
+    if (utf8 && command == CmdTypeChar) return Effect::NotModelled;
+    const std::size_t offset = std::size_t(column - 1);
     if (command == CmdTypeChar) {
         const unsigned char c = event.ctrl || event.alt ? 0 : static_cast<unsigned char>(event.key & 0xFF);
         if (c >= 32) TypeInto(line, column, e.insertMode, static_cast<char>(c));
@@ -320,10 +326,12 @@ Effect ApplyToModel(Text& text, Position at, const KeyEvent& event, const Editor
     } else if (command == CmdEnter) {
         Enter(text, at);
     } else if (command == CmdBackspace) {
-        if (column > 1) line.erase(std::size_t(column - 2), 1);
+        const std::size_t start = utf8 ? PreviousCharacterStart(line, offset) : offset - 1;
+        if (column > 1) line.erase(start, offset - start);
         else if (at.line > 0) JoinNext(text, at.line - 1);
     } else if (command == CmdDelete) {
-        if (column <= static_cast<int>(line.size())) line.erase(std::size_t(column - 1), 1);
+        const std::size_t end = utf8 ? NextCharacterStart(line, offset) : offset + 1;
+        if (column <= static_cast<int>(line.size())) line.erase(offset, end - offset);
         else JoinNext(text, at.line);
     } else if (command == CmdCutLine) {
         if (selecting || at.line + 1 == text.size()) return Effect::Unchanged;

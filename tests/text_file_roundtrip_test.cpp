@@ -4,6 +4,7 @@
 #include "tests/line_list_helpers.h"
 #include "tests/temp_dir.h"
 #include "text/text_file.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,28 @@
 
 namespace {
 
+// The bytes a line of more than 255 keeps: 255, or those before a valid UTF-8
+// sequence that holds byte 255 and goes on past it.
+std::size_t CutAt(const std::string& line)
+{
+    for (std::size_t start = 252; start < 255; ++start) {
+        const Utf8Character character = DecodeUtf8(line, start);
+        if (character.valid && start + character.length > 255) return start;
+    }
+    return 255;
+}
+
 // The format written out plainly, byte by byte: lines end at LF, CR vanishes,
-// TAB becomes tabSize spaces, a line keeps 255 characters, CR LF between lines.
+// TAB becomes tabSize spaces, a line keeps 255 bytes (cut before a UTF-8
+// character that would be split), CR LF between lines.
 std::string NormalForm(const std::string& bytes, int tabSize)
 {
     std::string out;
     std::string line;
-    auto endLine = [&] { out += line.substr(0, 255); line.clear(); };
+    auto endLine = [&] {
+        out += line.substr(0, line.size() > 255 ? CutAt(line) : 255);
+        line.clear();
+    };
     for (char c : bytes) {
         if (c == '\n') {
             endLine();
@@ -37,11 +53,14 @@ std::string NormalForm(const std::string& bytes, int tabSize)
 std::string RandomBytes(std::mt19937& random, std::size_t size)
 {
     static const char specials[] = {'\n', '\r', '\t', '\0', '\x1A', ' ', '\xFF'};
+    static const char* const characters[] = {"\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80"}; // UTF-8
     std::string bytes;
     while (bytes.size() < size) {
-        unsigned pick = random() % 16;
+        unsigned pick = random() % 17;
         if (pick < 7) bytes += specials[pick];
         else if (pick < 9) bytes.append(random() % 400, static_cast<char>('a' + random() % 26));
+        else if (pick == 16)
+            for (int n = random() % 120; n > 0; --n) bytes += characters[random() % 3];
         else bytes += static_cast<char>(random() % 256);
     }
     return bytes;

@@ -65,6 +65,40 @@ TEST_F(TextFile, LoadsLinesAsTheFormatSays)
     for (const auto& c : cases) EXPECT_EQ(Load(c.bytes, c.tabSize), c.lines) << c.what;
 }
 
+// A cut at byte 255 that would split a valid UTF-8 character keeps the bytes
+// before that character; invalid bytes are cut at 255 as any others.
+TEST_F(TextFile, TheCutOfALongLineKeepsWholeUtf8Characters)
+{
+    const std::string e = "\xC3\xA9", han = "\xE4\xB8\xAD", face = "\xF0\x9F\x98\x80";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string kept;
+    } cases[] = {
+        {"2 bytes across the cut", Repeat('x', 254) + e + "yz", Repeat('x', 254)},
+        {"2 bytes ending at 255", Repeat('x', 253) + e + "yz", Repeat('x', 253) + e},
+        {"3 bytes across the cut", Repeat('x', 253) + han + "yz", Repeat('x', 253)},
+        {"3 bytes ending at 255", Repeat('x', 252) + han + "yz", Repeat('x', 252) + han},
+        {"4 bytes across the cut", Repeat('x', 254) + face, Repeat('x', 254)},
+        {"4 bytes from byte 253", Repeat('x', 252) + face, Repeat('x', 252)},
+        {"no valid sequence", Repeat('x', 254) + "\xC3\x28z", Repeat('x', 254) + "\xC3"},
+        {"a sequence cut by the line end", Repeat('x', 254) + "\xE4\xB8", Repeat('x', 254) + "\xE4"},
+        {"a stray continuation byte", Repeat('x', 254) + "\xA9\xA9", Repeat('x', 254) + "\xA9"},
+        {"after a TAB", Repeat('y', 246) + "\t" + e + "z", Repeat('y', 246) + Repeat(' ', 8)},
+        {"after a CR", Repeat('y', 250) + "\r" + "abcd" + e, Repeat('y', 250) + "abcd"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Load(c.bytes + "\nnext"), (Lines{c.kept, "next"})) << c.what;
+        EXPECT_EQ(LastTextLoadNotes().linesCut, 1) << c.what;
+    }
+    // The character split between two blocks: its first byte ends the first.
+    const std::string acrossBlocks = Repeat('a', 3840) + "\n" + Repeat('x', 254) + e + "\n";
+    EXPECT_EQ(Load(acrossBlocks), (Lines{Repeat('a', 255), Repeat('x', 254), ""}));
+    // What was kept saves and loads back unchanged.
+    const Lines kept = Load(Repeat('x', 253) + han + "\n" + Repeat('x', 252) + face + "z");
+    EXPECT_EQ(Load(Save(kept)), kept);
+}
+
 TEST_F(TextFile, ALineEndSplitAcrossBlocksStillEndsOneLine)
 {
     // CR at the last byte of a block and LF at the first of the next.

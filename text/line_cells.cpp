@@ -13,6 +13,18 @@ std::size_t OffsetOf(std::string_view line, int column)
 
 int ColumnOf(std::size_t offset) { return static_cast<int>(offset) + 1; }
 
+// Each byte is one character of one cell: every byte of a code page 437 line,
+// and every byte of a UTF-8 line of ASCII alone, the common case that then
+// costs one scan instead of a decoding. The loop has no early exit, so that
+// it compiles to whole-word operations.
+bool OneCellPerByte(TextMode mode, std::string_view line)
+{
+    if (mode == TextMode::Cp437) return true;
+    unsigned char bits = 0;
+    for (const char byte : line) bits = static_cast<unsigned char>(bits | static_cast<unsigned char>(byte));
+    return bits < 0x80;
+}
+
 // The cells of one cursor step: the character and the marks that belong to it.
 int CellsOfStep(std::string_view line, std::size_t at, std::size_t next)
 {
@@ -29,7 +41,7 @@ int CellsOfStep(std::string_view line, std::size_t at, std::size_t next)
 
 int CellOfColumn(TextMode mode, std::string_view line, int column)
 {
-    if (mode == TextMode::Cp437) return column - 1;
+    if (OneCellPerByte(mode, line)) return column - 1;
     const std::size_t end = OffsetOf(line, column);
     int cells = 0;
     for (std::size_t at = 0; at < end;) {
@@ -42,7 +54,7 @@ int CellOfColumn(TextMode mode, std::string_view line, int column)
 
 int ColumnOfCell(TextMode mode, std::string_view line, int cell)
 {
-    if (mode == TextMode::Cp437) return std::clamp(cell + 1, 1, static_cast<int>(line.size()) + 1);
+    if (OneCellPerByte(mode, line)) return std::clamp(cell + 1, 1, static_cast<int>(line.size()) + 1);
     int cells = 0;
     std::size_t at = 0;
     while (at < line.size()) {
@@ -56,19 +68,19 @@ int ColumnOfCell(TextMode mode, std::string_view line, int cell)
 
 int NextColumn(TextMode mode, std::string_view line, int column)
 {
-    if (mode == TextMode::Cp437) return std::min(column + 1, static_cast<int>(line.size()) + 1);
+    if (OneCellPerByte(mode, line)) return std::min(column + 1, static_cast<int>(line.size()) + 1);
     return ColumnOf(NextCharacterStart(line, OffsetOf(line, column)));
 }
 
 int PreviousColumn(TextMode mode, std::string_view line, int column)
 {
-    if (mode == TextMode::Cp437) return std::max(column - 1, 1);
+    if (OneCellPerByte(mode, line)) return std::max(column - 1, 1);
     return ColumnOf(PreviousCharacterStart(line, OffsetOf(line, column)));
 }
 
 int CharactersBefore(TextMode mode, std::string_view line, int column)
 {
-    if (mode == TextMode::Cp437) return column - 1;
+    if (OneCellPerByte(mode, line)) return column - 1;
     const std::size_t end = OffsetOf(line, column);
     int steps = 0;
     for (std::size_t at = 0; at < end; at = NextCharacterStart(line, at)) ++steps;
@@ -78,7 +90,7 @@ int CharactersBefore(TextMode mode, std::string_view line, int column)
 int CharacterColumnAt(TextMode mode, std::string_view line, int column)
 {
     const std::size_t offset = OffsetOf(line, column);
-    if (mode == TextMode::Cp437) return ColumnOf(offset);
+    if (OneCellPerByte(mode, line)) return ColumnOf(offset);
     std::size_t start = 0;
     for (std::size_t at = 0; at <= offset && at < line.size(); at = NextCharacterStart(line, at)) start = at;
     return ColumnOf(offset == line.size() ? offset : start);

@@ -9,6 +9,7 @@
 #include "text/line_list.h"
 #include "text/line_store.h"
 #include "text/long_names.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -21,8 +22,14 @@ constexpr std::uint16_t BlockBytes = 4096;
 
 // ---- Reading ----
 
+// A collected line keeps up to 3 bytes past the 255 it may hold: enough to see
+// whether a UTF-8 character stands across the cut.
+constexpr std::size_t CutLookAhead = 3;
+constexpr std::size_t CollectedBytes = MaxLineLength + CutLookAhead;
+
 // The lines read so far and the line being collected. A line keeps its first 255
-// characters after TAB expansion; CR is dropped wherever it is.
+// bytes after TAB expansion (fewer when the cut would split a UTF-8 character);
+// CR is dropped wherever it is.
 struct TextReader {
     std::int16_t tabSize = 0;
     LineHandle first = 0;
@@ -31,29 +38,43 @@ struct TextReader {
     bool lineCut = false;    // the line being collected has lost characters
     TextLoadNotes notes;
     Utf8Check utf8;
-    std::uint8_t length = 0; // characters collected in line
-    std::array<char, MaxLineLength> line;
+    std::uint16_t length = 0; // bytes collected in line
+    std::array<char, CollectedBytes> line;
 };
 
 TextLoadNotes lastLoadNotes;
 
 void AppendCopy(TextReader& reader, const char* from, std::size_t count)
 {
-    if (count > MaxLineLength - reader.length) {
+    if (count > CollectedBytes - reader.length) {
         reader.lineCut = true;
-        count = MaxLineLength - reader.length;
+        count = CollectedBytes - reader.length;
     }
     std::memcpy(reader.line.data() + reader.length, from, count);
-    reader.length = static_cast<std::uint8_t>(reader.length + count);
+    reader.length = static_cast<std::uint16_t>(reader.length + count);
 }
 
 void AppendTab(TextReader& reader)
 {
     const std::size_t wanted = reader.tabSize < 1 ? 0 : std::size_t(reader.tabSize);
-    const std::size_t spaces = std::min<std::size_t>(wanted, MaxLineLength - reader.length);
+    const std::size_t spaces = std::min<std::size_t>(wanted, CollectedBytes - reader.length);
     reader.lineCut = reader.lineCut || spaces < wanted;
     std::memset(reader.line.data() + reader.length, ' ', spaces);
-    reader.length = static_cast<std::uint8_t>(reader.length + spaces);
+    reader.length = static_cast<std::uint16_t>(reader.length + spaces);
+}
+
+// The bytes a line keeps: all of them up to 255; of a longer line the first
+// 255, or the bytes before a valid UTF-8 character that the cut would split.
+std::size_t KeptLength(std::string_view text)
+{
+    if (text.size() <= MaxLineLength) return text.size();
+    for (std::size_t back = 1; back <= CutLookAhead; ++back) {
+        const std::size_t start = MaxLineLength - back;
+        if ((static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) continue; // inside a sequence
+        const Utf8Character character = DecodeUtf8(text, start);
+        return character.valid && start + character.length > MaxLineLength ? start : MaxLineLength;
+    }
+    return MaxLineLength;
 }
 
 void AddLine(TextReader& reader, std::string_view text)
@@ -61,7 +82,7 @@ void AddLine(TextReader& reader, std::string_view text)
     if (reader.outOfMemory) return;
     if (reader.lineCut || text.size() > MaxLineLength) ++reader.notes.linesCut;
     reader.lineCut = false;
-    LineHandle line = LineCreate(0, reader.last, text.substr(0, MaxLineLength));
+    LineHandle line = LineCreate(0, reader.last, text.substr(0, KeptLength(text)));
     if (!line) {
         reader.outOfMemory = true;
         return;
