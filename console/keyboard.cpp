@@ -9,6 +9,8 @@ std::uint16_t ReadKey() { return BiosReadKey(); }
 
 bool KeyPressed() { return BiosKeyWaiting(); }
 
+std::uint32_t KeyCodePoint() { return BiosReadKeyCodePoint(); }
+
 bool ShiftHeld() { return (PeekBiosByte(BiosKeyboardFlags) & (FlagLeftShift | FlagRightShift)) != 0; }
 
 bool CtrlHeld() { return (PeekBiosByte(BiosKeyboardFlags) & FlagCtrl) != 0; }

@@ -8,6 +8,9 @@
 
 std::uint16_t ReadKey();  // waits for a key and takes it out of the buffer
 bool KeyPressed();        // a key is waiting; it stays in the buffer
+// The character of the key ReadKey gave last when that was KeyBeyondCp437 (a
+// character code page 437 lacks), 0 for every other key.
+std::uint32_t KeyCodePoint();
 bool ShiftHeld();         // either Shift key, as the flag byte shows it now
 bool CtrlHeld();
 bool AltHeld();
