@@ -11,7 +11,7 @@ std::deque<StoredPaste> pastes;
 
 } // namespace
 
-bool StoreTerminalPaste(std::string cp437Text, std::string utf8Text, std::uint64_t bytesDropped)
+bool StoreTerminalPaste(std::string&& cp437Text, std::string&& utf8Text, std::uint64_t bytesDropped)
 {
     if (!BiosStoreKey(PasteKeyWord, 0)) return false;
     pastes.push_back({std::move(cp437Text), std::move(utf8Text), bytesDropped});

@@ -17,8 +17,9 @@ struct StoredPaste {
     std::uint64_t bytesDropped = 0; // bytes the terminal sent past what the store keeps
 };
 
-// Stores a paste and its key word; false when the keyboard buffer is full.
-bool StoreTerminalPaste(std::string cp437Text, std::string utf8Text, std::uint64_t bytesDropped);
+// Stores a paste and its key word; false when the keyboard buffer is full, and
+// the texts are then left with the caller, to be handed over again later.
+bool StoreTerminalPaste(std::string&& cp437Text, std::string&& utf8Text, std::uint64_t bytesDropped);
 // A paste of code page 437 text: the terminal sent its ASCII bytes as they are
 // and its other bytes as their glyphs in UTF-8.
 bool StorePastedText(std::string cp437Text, std::uint64_t bytesDropped = 0);
