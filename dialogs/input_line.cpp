@@ -4,7 +4,6 @@
 #include "console/text_screen.h"
 #include "console/utf8_text.h"
 #include "dialogs/dialog_wait.h"
-#include "platform/cp437.h"
 #include "platform/paste.h"
 #include "text/line_cells.h"
 #include "text/string_utils.h"
@@ -67,16 +66,6 @@ void DrawUtf8Field(int x, int y, std::uint8_t colour, const String255& text, int
     FlushScreen();
 }
 
-// The character a key types into a UTF-8 field (a code page 437 key word's
-// character turned into its Unicode one), 0 for none.
-std::uint32_t TypedCodePoint(std::uint16_t keyWord)
-{
-    const unsigned char c = CharacterOf(keyWord);
-    if (keyWord == KeyBeyondCp437) return KeyCodePoint();
-    if (c < 32) return 0;
-    return c < 0x7F ? c : Cp437ToUnicode(c);
-}
-
 // Appends bytes when they fit in maxLength, else leaves text as it is.
 bool AppendWhole(String255& text, std::string_view bytes, int maxLength)
 {
@@ -105,7 +94,7 @@ bool EditUtf8Field(String255& text, std::uint16_t keyWord, int maxLength)
         text.Delete(static_cast<int>(start) + 1, text.Length() - static_cast<int>(start));
     } else if (keyWord == PasteKeyWord) {
         AppendPastedUtf8(text, TakePaste().utf8, maxLength);
-    } else if (std::uint32_t codePoint = TypedCodePoint(keyWord)) {
+    } else if (std::uint32_t codePoint = TypedCodePoint(keyWord, KeyCodePoint())) {
         char bytes[4];
         AppendWhole(text, std::string_view(bytes, EncodeUtf8(codePoint, bytes)), maxLength);
     } else {

@@ -5,7 +5,6 @@
 #include "console/text_screen.h"
 #include "editing/selection.h"
 #include "editing/window_lines.h"
-#include "platform/cp437.h"
 #include "shell/editor.h"
 #include "text/line_cells.h"
 #include "text/line_handle.h"
@@ -56,9 +55,7 @@ std::string_view TypedBytes(TextMode mode, const KeyEvent& event, char (&out)[4]
         out[0] = static_cast<char>(c);
         return c < 32 ? std::string_view() : std::string_view(out, 1);
     }
-    std::uint32_t codePoint = c;
-    if (event.key == KeyBeyondCp437) codePoint = event.codePoint;
-    else if (c >= 0x7F) codePoint = Cp437ToUnicode(c);
+    const std::uint32_t codePoint = TypedCodePoint(event.key, event.codePoint);
     if (codePoint < 32) return {};
     return {out, EncodeUtf8(codePoint, out)};
 }

@@ -158,36 +158,29 @@ TEST(InputLine, AUtf8FieldTakesWholeCharactersUpToItsLimitInBytes)
 {
     struct Utf8Case {
         const char* name;
+        TextMode mode;
         std::string initial;
         int maxLength;
         std::u32string typed;
         std::string expected;
     };
+    constexpr TextMode Utf8 = TextMode::Utf8;
     const Utf8Case cases[] = {
-        {"each character its UTF-8", "", 255, U"é€中😀", "\xC3\xA9\xE2\x82\xAC\xE4\xB8\xAD\xF0\x9F\x98\x80"},
-        {"backspace takes a whole character", "a\xE4\xB8\xAD", 255, U"\b", "a"},
-        {"backspace takes a combining mark with its letter", "xe\xCC\x81", 255, U"\b", "x"},
-        {"backspace takes an invalid byte alone", "\xC3\xA9\xFF", 255, U"\b", "\xC3\xA9"},
-        {"a character that does not fit is refused", "abc", 5, U"€é", "abc\xC3\xA9"},
+        {"each character its UTF-8", Utf8, "", 255, U"é€中😀", "\xC3\xA9\xE2\x82\xAC\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+        {"backspace takes a whole character", Utf8, "a\xE4\xB8\xAD", 255, U"\b", "a"},
+        {"backspace takes a combining mark with its letter", Utf8, "xe\xCC\x81", 255, U"\b", "x"},
+        {"backspace takes an invalid byte alone", Utf8, "\xC3\xA9\xFF", 255, U"\b", "\xC3\xA9"},
+        {"a character that does not fit is refused", Utf8, "abc", 5, U"€é", "abc\xC3\xA9"},
+        {"code page 437: nothing for a character it lacks", TextMode::Cp437, "", 255, U"é€x", "\x82x"},
     };
     for (const Utf8Case& c : cases) {
         StartScreen();
         TypeSteps(c.typed);
         ScriptType(KeyEnter);
         String255 text(c.initial);
-        EXPECT_EQ(InputLine(5, 0, 0x70, text, 32, c.maxLength, TextMode::Utf8), KeyEnter) << c.name;
+        EXPECT_EQ(InputLine(5, 0, 0x70, text, 32, c.maxLength, c.mode), KeyEnter) << c.name;
         EXPECT_EQ(std::string(text.View()), c.expected) << c.name;
     }
-}
-
-TEST(InputLine, ACodePage437FieldTypesNothingForACharacterItLacks)
-{
-    StartScreen();
-    TypeSteps(U"é€x");
-    ScriptType(KeyEnter);
-    String255 text;
-    EXPECT_EQ(InputLine(0, 0, 0x70, text, 32, 255), KeyEnter);
-    EXPECT_EQ(text.View(), "\x82x");
 }
 
 TEST(InputLine, AUtf8FieldTakesAPasteAsTheTerminalSentIt)
