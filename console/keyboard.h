@@ -8,6 +8,13 @@
 
 std::uint16_t ReadKey();  // waits for a key and takes it out of the buffer
 bool KeyPressed();        // a key is waiting; it stays in the buffer
+// The character of the key ReadKey gave last when that was KeyBeyondCp437 (a
+// character code page 437 lacks), 0 for every other key.
+std::uint32_t KeyCodePoint();
+// The Unicode character a key types as UTF-8 text: the code point that came
+// with KeyBeyondCp437, else the key word's code page 437 character as Unicode
+// (82h is é); 0 for a key without a printable character.
+std::uint32_t TypedCodePoint(std::uint16_t keyWord, std::uint32_t codePoint);
 bool ShiftHeld();         // either Shift key, as the flag byte shows it now
 bool CtrlHeld();
 bool AltHeld();

@@ -14,7 +14,8 @@ bool AskOnStatusRow(Editor& editor, std::string_view prompt, String255& text, in
                         FitMarkedText(prompt, ScreenColumns()));
         FlushScreen();
         auto edit = opening ? InputLine : ResumeInputLine;
-        std::uint16_t key = edit(fieldX, 0, config.statusColour, text, width, maxLength);
+        std::uint16_t key = edit(fieldX, 0, config.statusColour, text, width, maxLength,
+                                 editor.currentWindow->textMode);
         if (key == KeyEnter) return true;
         if (key == KeyEsc) return false;
     }

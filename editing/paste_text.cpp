@@ -48,7 +48,9 @@ std::string PastedLines(std::string_view pasted)
 RedrawLevel CmdPasteText(Editor& editor, KeyEvent&)
 {
     const StoredPaste paste = TakePaste();
-    const std::string lines = PastedLines(paste.text);
+    // A UTF-8 window takes the bytes as the terminal sent them.
+    const bool utf8 = editor.currentWindow->textMode == TextMode::Utf8;
+    const std::string lines = PastedLines(utf8 ? paste.utf8 : paste.text);
     if (lines.empty()) return NoRedraw;
     const std::int32_t linesCut = InsertTextAtCursor(editor, reinterpret_cast<const std::uint8_t*>(lines.c_str()));
     if (linesCut != 0 || paste.bytesDropped != 0) ShowPasteCutNotice(editor, linesCut, paste.bytesDropped);

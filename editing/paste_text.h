@@ -12,7 +12,9 @@
 // become one LF; NUL bytes, which would end the text, are dropped.
 std::string PastedLines(std::string_view pasted);
 
-// Inserts the oldest stored paste at the cursor literally, as Ctrl+V inserts
+// Inserts the oldest stored paste at the cursor literally (into a UTF-8
+// window the bytes as the terminal sent them, into a code page 437 window the
+// text turned into code page 437), as Ctrl+V inserts
 // the clipboard (a selection is replaced; no indent; TABs kept; pieces over 255
 // characters cut), as one change. The clipboard is not touched, and keys typed
 // after the paste are kept. A paste that was cut (lines over 255 characters,

@@ -179,7 +179,10 @@ UndoGroup GroupOf(Command command, const UndoStep& step)
 {
     if (step.changes.size() != 1 || step.before.selecting || HasLineBreak(step.changes[0])) return UndoGroup::None;
     const UndoChange& c = step.changes[0];
-    if (command == CmdTypeChar && c.inserted.size() == 1 && c.removed.size() <= 1) return UndoGroup::Typing;
+    // One character typed: a byte, or in a UTF-8 window up to four bytes, which
+    // in overwrite mode may take the place of a character of other length.
+    if (command == CmdTypeChar && c.inserted.size() <= 4 && !(c.inserted.empty() && c.removed.empty()))
+        return UndoGroup::Typing;
     if ((command == CmdBackspace || command == CmdDelete) && c.inserted.empty() && c.removed.size() == 1)
         return UndoGroup::Deleting;
     return UndoGroup::None;

@@ -38,6 +38,11 @@ void PokeBiosWord(std::uint16_t offset, std::uint16_t value);
 std::uint16_t BiosReadKey();
 // Function 01h: true when a key is waiting; the key stays in the buffer.
 bool BiosKeyWaiting();
+// A companion of function 00h (no PC has it): the Unicode code point of the
+// key BiosReadKey returned last when that was KeyBeyondCp437, 0 for every
+// other key. Each slot of the keyboard buffer keeps its key's code point beside
+// its word, so typed-ahead characters keep theirs.
+std::uint32_t BiosReadKeyCodePoint();
 
 // ---- Video service (interrupt 10h) -----------------------------------------
 void BiosSetBlinking(bool on);                                   // function 1003h, BL

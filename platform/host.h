@@ -13,8 +13,9 @@
 #include <vector>
 
 // Stores a key in the BIOS keyboard buffer with the modifier bits (flag byte
-// bits 0..3) it was typed with. False when the buffer is full.
-bool BiosStoreKey(std::uint16_t keyWord, std::uint8_t modifiers);
+// bits 0..3) it was typed with, and for KeyBeyondCp437 the character's code
+// point. False when the buffer is full.
+bool BiosStoreKey(std::uint16_t keyWord, std::uint8_t modifiers, std::uint32_t codePoint = 0);
 bool BiosKeyBufferEmpty();
 // Empties the keyboard buffer (the faces use it when they start).
 void BiosClearKeyBuffer();

@@ -78,3 +78,10 @@ inline constexpr std::uint16_t MouseKeyWord = 0xFD00;
 // The word that stands for a paste in the keyboard buffer (platform/paste.h).
 // No keyboard gives scan code FFh, so it never clashes with a real key.
 inline constexpr std::uint16_t PasteKeyWord = 0xFF00;
+// The word for a character typed that code page 437 lacks (€, Greek beyond
+// the few PC glyphs, CJK, emoji). No keyboard gives scan code FCh, and its
+// character byte is 0, so whoever reads key words alone types nothing for it,
+// as for a key without a character; the character itself is the key's code
+// point (BiosReadKeyCodePoint, platform/bios.h). Characters code page 437
+// holds keep their own words (é is 0082h), with no code point.
+inline constexpr std::uint16_t KeyBeyondCp437 = 0xFC00;

@@ -1,6 +1,7 @@
 #include "platform/terminal_input_decoder.h"
 
 #include "platform/cp437.h"
+#include "platform/key_words.h"
 #include "platform/terminal_key_words.h"
 
 #include <algorithm>
@@ -63,11 +64,12 @@ void EmitCharacterKey(Parser& p, char32_t c, KeyModifiers modifiers)
         modifiers.shift = modifiers.shift || shifted;
         return EmitKey(p, *row, modifiers);
     }
-    // Other text: its code page 437 code with scan code 00h, the form the BIOS
-    // gives for a character entered with Alt and the keypad.
-    int code = c >= 0x80 && c < 0xA0 ? -1 : UnicodeToCp437(c);
-    if (code <= 0 || c < 0x20 || modifiers.alt || modifiers.ctrl || p.altPrefix) return;
-    EmitKey(p, {static_cast<std::uint16_t>(code), static_cast<std::uint16_t>(code), 0, 0}, modifiers);
+    // Other text, typed only without Ctrl and Alt: its code page 437 code, or
+    // for a character code page 437 lacks the word that carries its code point.
+    const std::uint16_t word = OtherCharacterKeyWord(c);
+    if (word == 0 || modifiers.alt || modifiers.ctrl || p.altPrefix) return;
+    EmitKey(p, {word, word, 0, 0}, modifiers);
+    if (word == KeyBeyondCp437) p.events.back().codePoint = c;
 }
 
 // A byte that is no part of UTF-8: a Latin-1 terminal's character, an 8-bit
@@ -623,6 +625,7 @@ std::size_t TakePasteBytes(Parser& p)
     TerminalEvent event;
     event.kind = TerminalEventKind::Paste;
     event.text = Utf8ToCp437(d.pasteBytes, '?');
+    event.utf8 = std::move(d.pasteBytes);
     event.bytesDropped = d.pasteBytesDropped;
     p.events.push_back(std::move(event));
     d.inPaste = false;

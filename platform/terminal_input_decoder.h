@@ -20,8 +20,8 @@
 #include <vector>
 
 enum class TerminalEventKind : std::uint8_t {
-    Key,                    // keyWord + modifiers
-    Paste,                  // text: the pasted text in code page 437
+    Key,                    // keyWord + modifiers (+ codePoint for KeyBeyondCp437)
+    Paste,                  // text: the pasted text in code page 437, utf8: as the terminal sent it
     KittyKeyboardReply,     // the terminal answered CSI ? u: it speaks kitty's protocol
     PrimaryAttributesReply, // DA1 answer; it ends the replies to start-up queries
     CursorShapeReply,       // value: the DECSCUSR shape the terminal reported
@@ -35,8 +35,10 @@ struct TerminalEvent {
     std::uint8_t modifiers = 0; // flag byte bits: FlagLeftShift, FlagCtrl, FlagAlt
     int value = 0;
     std::string text;
+    std::string utf8{};             // Paste: the bytes as the terminal sent them
     std::uint64_t bytesDropped = 0; // Paste: bytes past MaxPasteBytes, not kept
     MouseReport mouse{};
+    std::uint32_t codePoint = 0; // Key: the character of KeyBeyondCp437
 };
 
 // A control string (DCS, OSC, APC, PM or SOS) under way: its bytes are dropped

@@ -1,6 +1,7 @@
 #include "platform/terminal_key_words.h"
 
 #include "platform/bios.h"
+#include "platform/cp437.h"
 
 #include <array>
 #include <string_view>
@@ -107,6 +108,14 @@ const KeyWordRow* KeyWordsOfCharacter(char32_t c, bool& shifted)
         }
     }
     return nullptr;
+}
+
+std::uint16_t OtherCharacterKeyWord(char32_t c)
+{
+    if (c < 0x20 || (c >= 0x80 && c < 0xA0)) return 0;
+    if (int code = UnicodeToCp437(c); code > 0) return static_cast<std::uint16_t>(code);
+    const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+    return surrogate || c > 0x10FFFF ? 0 : KeyBeyondCp437;
 }
 
 std::uint16_t ChooseKeyWord(const KeyWordRow& row, KeyModifiers modifiers)

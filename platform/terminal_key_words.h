@@ -31,6 +31,13 @@ const KeyWordRow& KeyWordsOf(NamedKey key);
 // character is the key's shifted one ('A', '!'). Null for other characters.
 const KeyWordRow* KeyWordsOfCharacter(char32_t character, bool& shifted);
 
+// The word for a character without a key of its own on the US keyboard,
+// typed as text: its code page 437 code with scan code 00h, the form the BIOS
+// gives for a character entered with Alt and the keypad, or KeyBeyondCp437
+// when code page 437 lacks it (its code point then goes with it into the
+// keyboard buffer). 0 for C0 and C1 controls and for what is no character.
+std::uint16_t OtherCharacterKeyWord(char32_t character);
+
 // The word the BIOS reports for the row under these modifiers; 0 when none.
 std::uint16_t ChooseKeyWord(const KeyWordRow& row, KeyModifiers modifiers);
 // The flag byte bits (left Shift, Ctrl, Alt) for the modifiers.

@@ -12,6 +12,8 @@ struct KeyEvent {
     std::uint8_t ctrl;
     std::uint8_t shift;
     std::uint8_t alt;
+    // For KeyBeyondCp437: the character typed, which no key word can hold.
+    std::uint32_t codePoint = 0;
 };
 
 // What a command asks to be redrawn. From StatusBar up, each level also does

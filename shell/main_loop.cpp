@@ -42,6 +42,7 @@ void ReadKeyEvent(KeyEvent& event)
     event.shift = ShiftHeld();
     event.alt = AltHeld();
     event.ctrl = CtrlHeld();
+    event.codePoint = KeyCodePoint();
 }
 
 RedrawLevel DispatchKey(Editor& editor, KeyEvent& event)

@@ -1,6 +1,7 @@
 #include "dialogs/input_line.h"
 
 #include "console/text_screen.h"
+#include "console/utf8_text.h"
 #include "platform/bios.h"
 #include "platform/scripted/scripted.h"
 
@@ -138,4 +139,78 @@ TEST(InputLine, KeysArrivingTogetherWhileItWaitsAllReachTheField)
         EXPECT_EQ(InputLine(0, 0, 0x70, text, 32, 255), KeyEnter) << c.name;
         EXPECT_EQ(std::string(text.View()), c.expected) << c.name;
     }
+}
+
+namespace {
+
+// A step of typing into a UTF-8 field: a character, or Backspace for '\b'.
+void TypeSteps(std::u32string_view steps)
+{
+    for (char32_t step : steps) {
+        if (step == U'\b') ScriptType(KeyBackspace);
+        else ScriptTypeCharacter(step);
+    }
+}
+
+} // namespace
+
+TEST(InputLine, AUtf8FieldTakesWholeCharactersUpToItsLimitInBytes)
+{
+    struct Utf8Case {
+        const char* name;
+        TextMode mode;
+        std::string initial;
+        int maxLength;
+        std::u32string typed;
+        std::string expected;
+    };
+    constexpr TextMode Utf8 = TextMode::Utf8;
+    const Utf8Case cases[] = {
+        {"each character its UTF-8", Utf8, "", 255, U"é€中😀", "\xC3\xA9\xE2\x82\xAC\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+        {"backspace takes a whole character", Utf8, "a\xE4\xB8\xAD", 255, U"\b", "a"},
+        {"backspace takes a combining mark with its letter", Utf8, "xe\xCC\x81", 255, U"\b", "x"},
+        {"backspace takes an invalid byte alone", Utf8, "\xC3\xA9\xFF", 255, U"\b", "\xC3\xA9"},
+        {"a character that does not fit is refused", Utf8, "abc", 5, U"€é", "abc\xC3\xA9"},
+        {"code page 437: nothing for a character it lacks", TextMode::Cp437, "", 255, U"é€x", "\x82x"},
+    };
+    for (const Utf8Case& c : cases) {
+        StartScreen();
+        TypeSteps(c.typed);
+        ScriptType(KeyEnter);
+        String255 text(c.initial);
+        EXPECT_EQ(InputLine(5, 0, 0x70, text, 32, c.maxLength, c.mode), KeyEnter) << c.name;
+        EXPECT_EQ(std::string(text.View()), c.expected) << c.name;
+    }
+}
+
+TEST(InputLine, AUtf8FieldTakesAPasteAsTheTerminalSentIt)
+{
+    StartScreen();
+    ScriptPasteUtf8("d\xC3\xA9\r\n\xFF\xE2\x82\xAC\xE4\xB8\xAD");
+    ScriptType(KeyEnter);
+    String255 text;
+    EXPECT_EQ(InputLine(0, 0, 0x70, text, 32, 9, TextMode::Utf8), KeyEnter);
+    EXPECT_EQ(text.View(), "d\xC3\xA9\xFF\xE2\x82\xAC") << "line end left out, cut before the character over 9 bytes";
+}
+
+// The field shows the last cells of its text as characters, a wide one cut by
+// the field's left edge as one placeholder cell, the cursor after the text.
+TEST(InputLine, AUtf8FieldShowsCharacters)
+{
+    StartScreen();
+    String255 text("\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97x"); // 中文字x: 7 cells
+    EXPECT_THROW(InputLine(10, 0, 0x70, text, 4, 255, TextMode::Utf8), ScriptEnded);
+    EXPECT_EQ(ScriptCharAt(10, 0), PartialWideCell);
+    EXPECT_EQ(ScriptCodePointAt(11, 0), 0x5B57u);
+    EXPECT_EQ(ScriptCodePointAt(12, 0), VideoWideTail);
+    EXPECT_EQ(ScriptCharAt(13, 0), 'x');
+    EXPECT_EQ(BiosReadCursor(0).column, 14);
+    String255 shortText("\xC3\xA9\xFF");
+    EXPECT_THROW(InputLine(10, 0, 0x70, shortText, 4, 255, TextMode::Utf8), ScriptEnded);
+    EXPECT_EQ(ScriptCharAt(10, 0), 0x82) << "é has its code page 437 cell";
+    EXPECT_EQ(ScriptCharAt(11, 0), 0xFF);
+    EXPECT_NE(ScriptAttributeAt(11, 0), 0x70) << "an invalid byte is marked";
+    EXPECT_EQ(ScriptRowText(0).substr(12, 2), "  ");
+    EXPECT_EQ(ScriptCodePointAt(12, 0), 0u) << "the rest of the field blank";
+    EXPECT_EQ(BiosReadCursor(0).column, 12);
 }

@@ -18,6 +18,7 @@
 struct ScriptKey {
     std::uint16_t word;
     std::uint8_t modifiers = 0;
+    char32_t character = 0; // not 0: typed as this character (ScriptTypeCharacter) instead
 };
 
 namespace keys {

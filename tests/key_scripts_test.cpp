@@ -25,6 +25,8 @@
 // <BS> <Ins> <Del> <Home> <End> <PgUp> <PgDn> <Up> <Down> <Left> <Right> <F1>..
 // <F10> <Space> <lt> (a "<"), a letter or digit, each after modifiers C- S- A-
 // (<C-y>, <S-F2>, <C-S-Left>, <A-BS>), and *n after a name repeats it (<BS*5>).
+// A character beyond ASCII is typed as the terminal delivers it, written as
+// itself in UTF-8 (é, €) or by its code point (<U+20AC>).
 #include "display/renderer.h"
 #include "platform/bios.h"
 #include "platform/scripted/scripted.h"
@@ -35,6 +37,7 @@
 #include "tests/editor_session.h"
 #include "tests/temp_dir.h"
 #include "text/line_store.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,10 @@ bool ParseKeyName(std::string_view name, ScriptKey& key)
         key.word = FunctionKeyWord(n, shift, ctrl, alt);
         return n >= 1 && n <= 10;
     }
+    if (name.size() > 2 && name.starts_with("U+")) {
+        key.character = static_cast<char32_t>(std::stoul(std::string(name.substr(2)), nullptr, 16));
+        return true;
+    }
     for (const NamedKey& named : NamedKeys)
         if (named.name == name) {
             key.word = alt ? named.altWord : ctrl ? named.ctrlWord : shift ? named.shiftWord : named.word;
@@ -144,6 +151,13 @@ bool ParseKeyName(std::string_view name, ScriptKey& key)
 std::string ParseKeys(std::string_view text, std::vector<ScriptKey>& typed)
 {
     for (std::size_t at = 0; at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) >= 0x80) {
+            const Utf8Character character = DecodeUtf8(text, at);
+            if (!character.valid) return "a byte that is no UTF-8";
+            typed.push_back({0, 0, character.codePoint});
+            at += character.length;
+            continue;
+        }
         if (text[at] != '<') {
             typed.push_back(CharacterKey(text[at++]));
             continue;
@@ -255,7 +269,10 @@ Outcome RunKeys(const std::vector<std::string>& arguments, int columns, int rows
         ADD_FAILURE() << "the editor did not start";
         return outcome;
     }
-    for (const ScriptKey& key : typed) ScriptType(key.word, key.modifiers);
+    for (const ScriptKey& key : typed) {
+        if (key.character) ScriptTypeCharacter(key.character);
+        else ScriptType(key.word, key.modifiers);
+    }
     Redraw(editor, FullScreen);
     try {
         for (;;) {

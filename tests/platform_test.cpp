@@ -4,6 +4,8 @@
 #include "platform/bios.h"
 #include "platform/dos.h"
 #include "platform/heap.h"
+#include "platform/host.h"
+#include "platform/paste.h"
 #include "platform/scripted/scripted.h"
 #include "tests/temp_dir.h"
 
@@ -30,6 +32,43 @@ TEST(EmulatedKeyboard, EachKeyCarriesItsModifiers)
     EXPECT_EQ(BiosReadKey(), 0x1E61);
     EXPECT_FALSE(ShiftHeld() || CtrlHeld() || AltHeld());
     EXPECT_FALSE(BiosKeyWaiting());
+}
+
+// Each slot of the buffer keeps the code point of a character beyond code page
+// 437 beside its word; every other key reads back with none.
+TEST(EmulatedKeyboard, ACharacterBeyondCodePage437KeepsItsCodePointInTheBuffer)
+{
+    ScriptStart(80, 25);
+    BiosStoreKey(KeyBeyondCp437, 0, 0x20AC);
+    BiosStoreKey(0x0082, 0, 0x20AC);
+    BiosStoreKey(KeyBeyondCp437, 0, 0x4E2D);
+    const std::pair<std::uint16_t, std::uint32_t> read[] = {
+        {KeyBeyondCp437, 0x20AC}, {0x0082, 0}, {KeyBeyondCp437, 0x4E2D}};
+    for (auto [word, codePoint] : read) {
+        EXPECT_EQ(BiosReadKey(), word);
+        EXPECT_EQ(BiosReadKeyCodePoint(), codePoint);
+    }
+    ScriptTypeCharacter(U'A');
+    ScriptTypeCharacter(U'é');
+    ScriptTypeCharacter(U'😀');
+    EXPECT_EQ(BiosReadKey(), 0x1E41);
+    EXPECT_TRUE(ShiftHeld());
+    EXPECT_EQ(BiosReadKey(), 0x0082);
+    EXPECT_EQ(BiosReadKeyCodePoint(), 0u);
+    EXPECT_EQ(BiosReadKey(), KeyBeyondCp437);
+    EXPECT_EQ(BiosReadKeyCodePoint(), 0x1F600u);
+}
+
+// The terminal face hands a paste over again when the buffer had no room: the
+// refused texts must still be there.
+TEST(EmulatedKeyboard, APasteTheFullBufferRefusesStaysWithTheCaller)
+{
+    ScriptStart(80, 25);
+    while (BiosStoreKey(0x1E61, 0)) {}
+    std::string cp437 = "caf\x82", utf8 = "caf\xC3\xA9";
+    EXPECT_FALSE(StoreTerminalPaste(std::move(cp437), std::move(utf8), 0));
+    EXPECT_EQ(cp437, "caf\x82");
+    EXPECT_EQ(utf8, "caf\xC3\xA9");
 }
 
 TEST(EmulatedKeyboard, TypedKeysArriveOnlyWhenTheProgramWaits)

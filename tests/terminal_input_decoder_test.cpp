@@ -82,7 +82,7 @@ const std::vector<DecoderCase> Cases = {
      {{0x240A, C}, {0x2B1C, C}, {0x1B1D, C}, {0x071E, C}, {0x0C1F, C}, {0x0300, C}}},
     {"Backspace as 08h or 7Fh; Ctrl+H only from kitty and modifyOtherKeys", {"\x08\x7f\x1b[104;5u\x1b[27;5;104~"},
      {{0x0E08, 0}, {0x0E08, 0}, {0x2308, C}, {0x2308, C}}},
-    {"UTF-8 text in CP437, unknown dropped", {"é│€ñ"}, {{0x0082, 0}, {0x00B3, 0}, {0x00A4, 0}}},
+    {"UTF-8 text in CP437, the rest beyond it", {"é│€ñ"}, {{0x0082, 0}, {0x00B3, 0}, {0xFC00, 0}, {0x00A4, 0}}},
     {"UTF-8 split across reads", {"\xc3", "\xa9", "\xe2\x94", "\x82"}, {{0x0082, 0}, {0x00B3, 0}}},
     {"xterm 8-bit Alt C1 controls dropped", {"\xc2\x9b\xc2\x89x"}, {{0x2D78, 0}}},
     {"lone E9h dropped, no Esc", {"\xe9"}, {}, true},
@@ -252,6 +252,50 @@ TEST(TerminalInputDecoder, PasteBecomesOneTextInCp437)
     // Line ends stay as sent, an ESC inside is data, unmappable characters become '?'.
     EXPECT_EQ(events[1].text, "line 1\r\nl\x82 \x1b[A\ttab\r?\n");
     EXPECT_FALSE(decoder.inPaste);
+}
+
+// The paste also keeps the bytes exactly as the terminal sent them, invalid
+// UTF-8 and all, for readers of UTF-8 text.
+TEST(TerminalInputDecoder, PasteKeepsTheTerminalsBytes)
+{
+    TerminalInputDecoder decoder;
+    std::vector<TerminalEvent> events;
+    const std::string sent = "caf\xc3\xa9 \xe2\x82\xac\r\n\xff\xc3(\xed\xa0\x80";
+    Decode(decoder, {"\x1b[200~" + sent.substr(0, 6), sent.substr(6) + "\x1b[201~"}, false, &events);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].utf8, sent);
+    EXPECT_EQ(events[0].text,
+              "caf\x82 ?\r\n?"
+              "?(???");
+}
+
+// A character code page 437 lacks comes as KeyBeyondCp437 with its code point,
+// from plain UTF-8 and from kitty's and xterm's character forms; with Ctrl or
+// Alt it types nothing, as other text does.
+TEST(TerminalInputDecoder, CharactersBeyondCp437CarryTheirCodePoint)
+{
+    struct Case {
+        const char* sender;
+        std::string bytes;
+        std::vector<std::uint32_t> codePoints; // one key each; 0: a key with no code point
+    };
+    const Case cases[] = {
+        {"euro, CJK, emoji", "\xe2\x82\xac\xe4\xb8\xad\xf0\x9f\x98\x80", {0x20AC, 0x4E2D, 0x1F600}},
+        {"kitty CSI u", "\x1b[8364u\x1b[8364;3u", {0x20AC}},
+        {"modifyOtherKeys", "\x1b[27;1;20013~\x1b[27;5;20013~", {0x4E2D}},
+        {"Alt by ESC prefix types nothing", "\x1b\xe2\x82\xac", {}},
+        {"a CP437 character keeps its word", "\xc3\xa9", {0}},
+    };
+    for (const Case& c : cases) {
+        TerminalInputDecoder decoder;
+        std::vector<TerminalEvent> events;
+        DecodeTerminalInput(decoder, c.bytes, events);
+        ASSERT_EQ(events.size(), c.codePoints.size()) << c.sender;
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            EXPECT_EQ(events[i].keyWord, c.codePoints[i] ? KeyBeyondCp437 : 0x0082) << c.sender;
+            EXPECT_EQ(events[i].codePoint, c.codePoints[i]) << c.sender;
+        }
+    }
 }
 
 // The store keeps MaxPasteBytes of a paste; the paste says how many more came.

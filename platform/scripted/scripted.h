@@ -33,9 +33,18 @@ void ScriptTypeAhead(std::uint16_t keyWord, std::uint8_t modifiers = 0);
 // link or a terminal that sends a whole word at once: all enter the buffer in
 // the same wait.
 void ScriptTypeTogether(const std::vector<std::uint16_t>& keyWords);
+// A character the user types as text once the program waits for a key, as the
+// terminal face delivers it: its key's word (with Shift for 'A'), else its code
+// page 437 code, else KeyBeyondCp437 with the code point beside it.
+void ScriptTypeCharacter(char32_t character);
 // Text the user pastes into the terminal once the program waits for a key;
-// bytesDropped more came than the paste store keeps.
+// bytesDropped more came than the paste store keeps. The terminal sent
+// cp437Text's ASCII bytes as they are and its other bytes as their glyphs in
+// UTF-8.
 void ScriptPaste(const std::string& cp437Text, std::uint64_t bytesDropped = 0);
+// A paste of bytes as the terminal sent them (UTF-8, invalid bytes and all);
+// the code page 437 text is made from them as the terminal face makes it.
+void ScriptPasteUtf8(const std::string& utf8Text, std::uint64_t bytesDropped = 0);
 // The user resizes the terminal once the program waits for a key: the BIOS
 // reports the new size, video memory keeps its cells where they fit, and the
 // word ScreenSizeKeyWord enters the buffer, as the terminal face does it.

@@ -1,9 +1,11 @@
 #include "platform/scripted/scripted.h"
 
 #include "platform/bios.h"
+#include "platform/cp437.h"
 #include "platform/dos_code_page.h"
 #include "platform/heap.h"
 #include "platform/paste.h"
+#include "platform/terminal_key_words.h"
 
 #include <algorithm>
 #include <array>
@@ -15,13 +17,16 @@ namespace {
 struct ScriptedKey {
     std::uint16_t keyWord;
     std::uint8_t modifiers;
-    std::string pastedText; // for PasteKeyWord: the text of the paste
+    std::string pastedText;              // for PasteKeyWord: the text of the paste, code page 437
     std::uint64_t pasteBytesDropped = 0; // for PasteKeyWord: bytes the terminal sent beyond the store
     bool withPrevious = false; // enters the buffer in the same wait as the key before
     int newColumns = 0, newRows = 0; // for ScreenSizeKeyWord: the size the screen takes
     bool mouse = false;              // a report of the mouse instead of a key
     MouseReport report{};
-    int ticks = 0; // the BIOS timer moves on instead
+    int ticks = 0;               // the BIOS timer moves on instead
+    bool utf8Paste = false;      // for PasteKeyWord: the terminal's bytes are given
+    std::string pastedUtf8{};    // for PasteKeyWord: the paste as the terminal sent it
+    std::uint32_t codePoint = 0; // for KeyBeyondCp437: the character
 };
 
 struct PlannedFailure {
@@ -60,7 +65,8 @@ void ResizeScreenKeepingCells(int columns, int rows)
 
 void MoveTypedAheadIntoBuffer()
 {
-    while (!typedAhead.empty() && BiosStoreKey(typedAhead.front().keyWord, typedAhead.front().modifiers))
+    while (!typedAhead.empty() &&
+           BiosStoreKey(typedAhead.front().keyWord, typedAhead.front().modifiers, typedAhead.front().codePoint))
         typedAhead.pop_front();
 }
 
@@ -90,9 +96,31 @@ void ScriptSetArguments(const std::vector<std::string>& words) { DosSetParameter
 
 void ScriptType(std::uint16_t keyWord, std::uint8_t modifiers) { typed.push_back({keyWord, modifiers, {}, 0}); }
 
+void ScriptTypeCharacter(char32_t character)
+{
+    bool shifted = false;
+    ScriptedKey key{0, 0, {}, 0};
+    if (const KeyWordRow* row = KeyWordsOfCharacter(character, shifted)) {
+        key.keyWord = ChooseKeyWord(*row, {.shift = shifted});
+        key.modifiers = FlagBitsOf({.shift = shifted});
+    } else {
+        key.keyWord = OtherCharacterKeyWord(character);
+        if (key.keyWord == KeyBeyondCp437) key.codePoint = character;
+    }
+    if (key.keyWord != 0) typed.push_back(std::move(key));
+}
+
 void ScriptPaste(const std::string& cp437Text, std::uint64_t bytesDropped)
 {
     typed.push_back({PasteKeyWord, 0, cp437Text, bytesDropped});
+}
+
+void ScriptPasteUtf8(const std::string& utf8Text, std::uint64_t bytesDropped)
+{
+    ScriptedKey paste{PasteKeyWord, 0, Utf8ToCp437(utf8Text, '?'), bytesDropped};
+    paste.pastedUtf8 = utf8Text;
+    paste.utf8Paste = true;
+    typed.push_back(std::move(paste));
 }
 
 void ScriptTypeTogether(const std::vector<std::uint16_t>& keyWords)
@@ -193,9 +221,11 @@ void HostWaitForKey()
             typed.pop_front();
             continue;
         }
-        if (next.keyWord == PasteKeyWord) StorePastedText(std::move(next.pastedText), next.pasteBytesDropped);
+        if (next.keyWord == PasteKeyWord && next.utf8Paste)
+            StoreTerminalPaste(std::move(next.pastedText), std::move(next.pastedUtf8), next.pasteBytesDropped);
+        else if (next.keyWord == PasteKeyWord) StorePastedText(std::move(next.pastedText), next.pasteBytesDropped);
         else if (next.newColumns > 0) ResizeScreenKeepingCells(next.newColumns, next.newRows);
-        if (next.keyWord != PasteKeyWord) BiosStoreKey(next.keyWord, next.modifiers);
+        if (next.keyWord != PasteKeyWord) BiosStoreKey(next.keyWord, next.modifiers, next.codePoint);
         typed.pop_front();
     } while (!typed.empty() && typed.front().withPrevious);
 }

@@ -185,9 +185,9 @@ void MoveDecodedIntoBios()
     while (!face.decoded.empty()) {
         TerminalEvent& event = face.decoded.front();
         if (event.kind == TerminalEventKind::Paste) {
-            if (!StorePastedText(std::move(event.text), event.bytesDropped)) return;
+            if (!StoreTerminalPaste(std::move(event.text), std::move(event.utf8), event.bytesDropped)) return;
         } else if (event.kind == TerminalEventKind::Key) {
-            if (!BiosStoreKey(event.keyWord, event.modifiers)) return;
+            if (!BiosStoreKey(event.keyWord, event.modifiers, event.codePoint)) return;
         } else if (event.kind == TerminalEventKind::Mouse && MouseReportsWanted()) {
             AdvanceBiosTimer();
             if (!MouseDriverReport(event.mouse, event.modifiers)) return;
