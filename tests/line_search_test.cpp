@@ -8,7 +8,7 @@
 namespace {
 
 // Characters of the cases, as their UTF-8 bytes.
-#define E_ACUTE "\xC3\xA9"        // é
+#define E_ACUTE "\xC3\xA9"         // é
 #define CAPITAL_E_ACUTE "\xC3\x89" // É
 #define COMBINING_ACUTE "\xCC\x81" // U+0301
 #define KELVIN "\xE2\x84\xAA"      // U+212A, folds to k
