@@ -7,131 +7,22 @@
 #include "dialogs/status_question.h"
 #include "display/renderer.h"
 #include "editing/edit_buffer.h"
+#include "editing/line_search.h"
 #include "editing/selection.h"
 #include "editing/undo.h"
-#include "platform/byte_scan.h"
-#include "platform/heap.h"
 #include "shell/editor.h"
 #include "shell/main_loop.h"
+#include "text/line_cells.h"
 #include "text/line_store.h"
 #include "text/string_utils.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 
 namespace {
 
 constexpr int SearchFieldWidth = 32;
 constexpr int SearchMaxLength = 64;
-
-// Folds a..z to A..Z, as UpperCased does (bytes 128..255 stay).
-constexpr char Folded(char c)
-{
-    const auto byte = static_cast<unsigned char>(c);
-    return static_cast<char>(byte - (static_cast<unsigned char>(byte - 'a') < 26 ? 32 : 0));
-}
-
-// How often a byte is met in text, roughly: the scan looks for the pattern's
-// rarest byte, so that few places need the whole pattern compared. Letters
-// count both cases.
-int Commonness(char c)
-{
-    constexpr std::string_view LettersByUse = "ZQJXKVBPYGFWMUCLDRHSNIOATE"; // English, rarest first
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 128 || byte < ' ') return 0;
-    if (const std::size_t at = LettersByUse.find(Folded(c)); at != std::string_view::npos)
-        return 40 + static_cast<int>(at);
-    if (c == ' ') return 100;
-    if (c >= '0' && c <= '9') return 30;
-    if (std::string_view{".,;:()-_=\"'/*"}.find(c) != std::string_view::npos) return 20;
-    return 10;
-}
-
-// The pattern ready for the scan: upper-cased unless exact, and the two bytes
-// of it least often met, looked for first (with their other case when letters
-// fold). A pattern of one byte looks for that byte twice.
-struct Needle {
-    std::string_view pattern;
-    bool exact = true;
-    std::size_t rareAt = 0; // the offset in pattern of pair.first
-    BytePair pair{};
-};
-
-// The offset of the byte of pattern least often met, other than the one at skip.
-std::size_t RarestByteAt(std::string_view pattern, std::size_t skip)
-{
-    std::size_t rarest = skip == 0 && pattern.size() > 1 ? 1 : 0;
-    for (std::size_t i = rarest + 1; i < pattern.size(); ++i)
-        if (i != skip && Commonness(pattern[i]) < Commonness(pattern[rarest])) rarest = i;
-    return rarest;
-}
-
-Needle NeedleFor(std::string_view pattern, bool exact)
-{
-    Needle needle{pattern, exact};
-    if (pattern.empty()) return needle;
-    const auto twin = [exact](char c) { return !exact && c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    needle.rareAt = RarestByteAt(pattern, pattern.size());
-    const std::size_t secondAt = RarestByteAt(pattern, needle.rareAt);
-    const char first = pattern[needle.rareAt], second = pattern[secondAt];
-    needle.pair = {first, twin(first), second, twin(second),
-                   static_cast<std::ptrdiff_t>(secondAt) - static_cast<std::ptrdiff_t>(needle.rareAt)};
-    return needle;
-}
-
-// The pattern stands at text: byte for byte, or with text folded.
-bool StandsAt(const char* text, const Needle& needle)
-{
-    const std::string_view pattern = needle.pattern;
-    if (needle.exact) return std::memcmp(text, pattern.data(), pattern.size()) == 0;
-    for (std::size_t i = 0; i < pattern.size(); ++i)
-        if (Folded(text[i]) != pattern[i]) return false;
-    return true;
-}
-
-// The 1-based position of the first occurrence of the needle in text from
-// 1-based column on; 0 when there is none. The text is read in place: the scan
-// for the rare byte passes over most of it, and only where that byte stands is
-// the rest compared.
-int FindNeedle(std::string_view text, int column, const Needle& needle)
-{
-    const std::size_t length = needle.pattern.size();
-    const std::size_t from = static_cast<std::size_t>(column - 1);
-    if (length == 0 || column < 1 || text.size() < from + length) return 0;
-    // Places the rarest byte can stand in a match, from the first to the last.
-    std::size_t at = from + needle.rareAt;
-    std::size_t places = text.size() - length - from + 1;
-    while (places > 0) {
-        const std::size_t hit = FindBytePair(text.data() + at, places, needle.pair);
-        if (hit == places) return 0;
-        const std::size_t start = at + hit - needle.rareAt;
-        if (StandsAt(text.data() + start, needle)) return static_cast<int>(start) + 1;
-        at += hit + 1;
-        places -= hit + 1;
-    }
-    return 0;
-}
-
-struct Match {
-    LineHandle line = 0;
-    int column = 0; // 1-based column of the match's first character
-};
-
-// The first match at or after column of line, in line or the lines after it.
-Match FindForward(LineHandle line, int column, std::string_view pattern, bool exact)
-{
-    if (pattern.empty()) return {};
-    const Needle needle = NeedleFor(pattern, exact);
-    for (; line != 0; line = LineNext(line), column = 1) {
-        const std::string_view text = LineTextView(line);
-        // Lines loaded together lie one after the other on the heap: asking for
-        // the memory ahead in time keeps the walk from waiting for each line.
-        HeapPrefetchAhead(text.data(), 1024);
-        HeapPrefetchAhead(text.data(), 1024 + 64);
-        if (int at = FindNeedle(text, column, needle)) return {line, at};
-    }
-    return {};
-}
 
 void ReportNotFound(Editor& editor)
 {
@@ -141,7 +32,23 @@ void ReportNotFound(Editor& editor)
         {config.statusColour, config.statusHighlightColour, " Substring ~not~ found. Press any key."}));
 }
 
-// The cursor is on a match of matchLength characters: shows it selected and asks
+// The matchLength bytes at the cursor replaced by replacement in the line
+// buffer. The line is cut at 255 bytes; in a UTF-8 window before the first
+// character that would not fit whole.
+void ReplaceMatch(EditWindow& w, int matchLength, std::string_view replacement)
+{
+    w.lineBuffer.Delete(w.cursorColumn, matchLength);
+    if (w.textMode == TextMode::Utf8 && w.lineBuffer.Length() + replacement.size() > MaxLineLength) {
+        std::string whole(w.lineBuffer.View());
+        whole.insert(static_cast<std::size_t>(w.cursorColumn - 1), replacement);
+        const int kept = CharacterColumnAt(TextMode::Utf8, whole, MaxLineLength + 1) - 1;
+        w.lineBuffer = std::string_view(whole).substr(0, static_cast<std::size_t>(kept));
+        return;
+    }
+    w.lineBuffer.Insert(w.cursorColumn, replacement); // cut at 255
+}
+
+// The cursor is on a match of matchLength bytes: shows it selected and asks
 // whether to replace it. Either way the cursor ends just past the replacement or
 // the match, so the next search goes on after it.
 void AskToReplace(Editor& editor, int matchLength)
@@ -158,8 +65,7 @@ void AskToReplace(Editor& editor, int matchLength)
     const MarkedStatusText question{config.statusColour, config.statusHighlightColour, " Replace it? (~Y~/~N~)"};
     ShowOnStatusRow(StatusRowTextOf(question));
     if (AskYesNo() == Yes) {
-        w.lineBuffer.Delete(w.cursorColumn, matchLength);
-        w.lineBuffer.Insert(w.cursorColumn, editor.replaceText); // cut at 255
+        ReplaceMatch(w, matchLength, editor.replaceText);
         w.bufferDirty = true;
         w.cursorColumn = static_cast<std::int16_t>(w.cursorColumn + editor.replaceText.Length());
     } else {
@@ -185,11 +91,6 @@ void TakeSelectedText(Editor& editor)
 
 } // namespace
 
-int FindInLine(std::string_view text, int column, std::string_view pattern)
-{
-    return FindNeedle(text, column, NeedleFor(pattern, true));
-}
-
 RedrawLevel CmdFind(Editor& editor, KeyEvent& event)
 {
     const bool exact = event.shift != 0;
@@ -212,19 +113,18 @@ RedrawLevel CmdFindAgain(Editor& editor, KeyEvent&)
     EditWindow& w = *editor.currentWindow;
     CommitLineBuffer(*editor.currentWindow);
     editor.searchText = StripBlanks(editor.searchText);
-    const bool exact = editor.searchCaseSensitive;
-    const String64 pattern = exact ? editor.searchText : String64{UpperCased(editor.searchText)};
-    const Match match = FindForward(w.currentLine, w.cursorColumn, pattern, exact);
+    const TextMatch match = FindForward(w.textMode, w.currentLine, w.cursorColumn, editor.searchText,
+                                        editor.searchCaseSensitive);
     if (match.line == 0) {
         ReportNotFound(editor);
         return CurrentLine;
     }
     w.currentLine = match.line;
     w.scrollColumn = 0;
-    w.cursorColumn = static_cast<std::int16_t>(match.column);
+    w.cursorColumn = static_cast<std::int16_t>(match.at.column);
     const bool replacing = !editor.replaceText.Empty();
-    if (!replacing) w.cursorColumn = static_cast<std::int16_t>(w.cursorColumn + pattern.Length());
+    if (!replacing) w.cursorColumn = static_cast<std::int16_t>(w.cursorColumn + match.at.length);
     LoadLineBuffer(*editor.currentWindow);
-    if (replacing) AskToReplace(editor, pattern.Length());
+    if (replacing) AskToReplace(editor, match.at.length);
     return FullScreen;
 }

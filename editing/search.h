@@ -7,11 +7,6 @@
 
 #include <string_view>
 
-// The 1-based position of the first occurrence of pattern in text from 1-based
-// column on, counted from the start of text; 0 when there is none. An empty
-// pattern is never found. Letters are compared exactly: callers fold both sides.
-int FindInLine(std::string_view text, int column, std::string_view pattern);
-
 // Ctrl+F (case-insensitive), Ctrl+Shift+F (case-sensitive; reads event.shift):
 // asks for the search and replacement texts, then searches as Ctrl+K does. A
 // selection within the cursor line becomes the proposed search text.

@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
 #include <tmmintrin.h>
 #define MIRO_UTF8_VECTOR 1
 #endif
@@ -91,58 +92,60 @@ __attribute__((target("ssse3"))) __m128i Lookup(__m128i nibbles, const std::uint
     return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table)), nibbles);
 }
 
+// The error bits of a pair by the first byte's high nibble, its low nibble
+// and the second byte's high nibble.
+constexpr std::uint8_t firstHigh[16] = {TooLong,
+                                        TooLong,
+                                        TooLong,
+                                        TooLong,
+                                        TooLong,
+                                        TooLong,
+                                        TooLong,
+                                        TooLong,
+                                        TwoContinuations,
+                                        TwoContinuations,
+                                        TwoContinuations,
+                                        TwoContinuations,
+                                        TooShort | Overlong2,
+                                        TooShort,
+                                        TooShort | Overlong3 | Surrogate,
+                                        TooShort | TooLarge | TooLarge1000 | Overlong4};
+constexpr std::uint8_t firstLow[16] = {Carry | Overlong3 | Overlong2 | Overlong4,
+                                       Carry | Overlong2,
+                                       Carry,
+                                       Carry,
+                                       Carry | TooLarge,
+                                       Carry | TooLarge | TooLarge1000,
+                                       Carry | TooLarge | TooLarge1000,
+                                       Carry | TooLarge | TooLarge1000,
+                                       Carry | TooLarge | TooLarge1000,
+                                       Carry | TooLarge | TooLarge1000,
+                                       Carry | TooLarge | TooLarge1000,
+                                       Carry | TooLarge | TooLarge1000,
+                                       Carry | TooLarge | TooLarge1000,
+                                       Carry | TooLarge | TooLarge1000 | Surrogate,
+                                       Carry | TooLarge | TooLarge1000,
+                                       Carry | TooLarge | TooLarge1000};
+constexpr std::uint8_t secondHigh[16] = {TooShort,
+                                         TooShort,
+                                         TooShort,
+                                         TooShort,
+                                         TooShort,
+                                         TooShort,
+                                         TooShort,
+                                         TooShort,
+                                         TooLong | Overlong2 | TwoContinuations | Overlong3 | TooLarge1000 | Overlong4,
+                                         TooLong | Overlong2 | TwoContinuations | Overlong3 | TooLarge,
+                                         TooLong | Overlong2 | TwoContinuations | Surrogate | TooLarge,
+                                         TooLong | Overlong2 | TwoContinuations | Surrogate | TooLarge,
+                                         TooShort,
+                                         TooShort,
+                                         TooShort,
+                                         TooShort};
+
 // The error bits of the 16 bytes input, which follow the 16 bytes previous.
 __attribute__((target("ssse3"))) __m128i ChunkErrors(__m128i input, __m128i previous)
 {
-    static constexpr std::uint8_t firstHigh[16] = {TooLong,
-                                                   TooLong,
-                                                   TooLong,
-                                                   TooLong,
-                                                   TooLong,
-                                                   TooLong,
-                                                   TooLong,
-                                                   TooLong,
-                                                   TwoContinuations,
-                                                   TwoContinuations,
-                                                   TwoContinuations,
-                                                   TwoContinuations,
-                                                   TooShort | Overlong2,
-                                                   TooShort,
-                                                   TooShort | Overlong3 | Surrogate,
-                                                   TooShort | TooLarge | TooLarge1000 | Overlong4};
-    static constexpr std::uint8_t firstLow[16] = {Carry | Overlong3 | Overlong2 | Overlong4,
-                                                  Carry | Overlong2,
-                                                  Carry,
-                                                  Carry,
-                                                  Carry | TooLarge,
-                                                  Carry | TooLarge | TooLarge1000,
-                                                  Carry | TooLarge | TooLarge1000,
-                                                  Carry | TooLarge | TooLarge1000,
-                                                  Carry | TooLarge | TooLarge1000,
-                                                  Carry | TooLarge | TooLarge1000,
-                                                  Carry | TooLarge | TooLarge1000,
-                                                  Carry | TooLarge | TooLarge1000,
-                                                  Carry | TooLarge | TooLarge1000,
-                                                  Carry | TooLarge | TooLarge1000 | Surrogate,
-                                                  Carry | TooLarge | TooLarge1000,
-                                                  Carry | TooLarge | TooLarge1000};
-    static constexpr std::uint8_t secondHigh[16] = {TooShort,
-                                                    TooShort,
-                                                    TooShort,
-                                                    TooShort,
-                                                    TooShort,
-                                                    TooShort,
-                                                    TooShort,
-                                                    TooShort,
-                                                    TooLong | Overlong2 | TwoContinuations | Overlong3 | TooLarge1000 |
-                                                        Overlong4,
-                                                    TooLong | Overlong2 | TwoContinuations | Overlong3 | TooLarge,
-                                                    TooLong | Overlong2 | TwoContinuations | Surrogate | TooLarge,
-                                                    TooLong | Overlong2 | TwoContinuations | Surrogate | TooLarge,
-                                                    TooShort,
-                                                    TooShort,
-                                                    TooShort,
-                                                    TooShort};
     const __m128i lowNibble = _mm_set1_epi8(0x0F);
     const __m128i prev1 = _mm_alignr_epi8(input, previous, 15);
     const __m128i prev2 = _mm_alignr_epi8(input, previous, 14);
@@ -216,25 +219,119 @@ __attribute__((target("ssse3"))) void CheckChunks(Utf8Check& check, const std::u
     if (_mm_movemask_epi8(run.highs) != 0) check.highBytes = true;
 }
 
+// The same checks 32 bytes at a time with AVX2: the table look-ups and the
+// shifts work on each 16-byte lane, and the bytes before a chunk come from the
+// lane before (the previous chunk's upper lane for the lower one).
+__attribute__((target("avx2"))) __m256i Lookup(__m256i nibbles, const std::uint8_t (&table)[16])
+{
+    return _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table))),
+                               nibbles);
+}
+
+__attribute__((target("avx2"))) __m256i ChunkErrors(__m256i input, __m256i previous)
+{
+    const __m256i lowNibble = _mm256_set1_epi8(0x0F);
+    const __m256i before = _mm256_permute2x128_si256(previous, input, 0x21);
+    const __m256i prev1 = _mm256_alignr_epi8(input, before, 15);
+    const __m256i prev2 = _mm256_alignr_epi8(input, before, 14);
+    const __m256i prev3 = _mm256_alignr_epi8(input, before, 13);
+    const __m256i special = _mm256_and_si256(
+        _mm256_and_si256(Lookup(_mm256_and_si256(_mm256_srli_epi16(prev1, 4), lowNibble), firstHigh),
+                         Lookup(_mm256_and_si256(prev1, lowNibble), firstLow)),
+        Lookup(_mm256_and_si256(_mm256_srli_epi16(input, 4), lowNibble), secondHigh));
+    const __m256i third = _mm256_subs_epu8(prev2, _mm256_set1_epi8(static_cast<char>(0xE0 - 0x80)));
+    const __m256i fourth = _mm256_subs_epu8(prev3, _mm256_set1_epi8(static_cast<char>(0xF0 - 0x80)));
+    const __m256i mustContinue = _mm256_and_si256(_mm256_or_si256(third, fourth),
+                                                  _mm256_set1_epi8(static_cast<char>(0x80)));
+    return _mm256_xor_si256(mustContinue, special);
+}
+
+// As EndsComplete, for the last bytes of 32.
+__attribute__((target("avx2"))) bool EndsComplete(__m256i bytes)
+{
+    const __m256i largestComplete = _mm256_setr_epi8(
+        -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+        -1, static_cast<char>(0xF0 - 1), static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
+    const __m256i over = _mm256_subs_epu8(bytes, largestComplete);
+    return _mm256_testz_si256(over, over) != 0;
+}
+
+struct WideChunkRun {
+    __m256i previous; // its upper lane: the 16 bytes before the next chunk
+    __m256i errors;
+    __m256i highs;
+};
+
+__attribute__((target("avx2"))) void CheckChunk(WideChunkRun& run, const std::uint8_t* chunk)
+{
+    const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk));
+    run.errors = _mm256_or_si256(run.errors, ChunkErrors(input, run.previous));
+    run.highs = _mm256_or_si256(run.highs, input);
+    run.previous = input;
+}
+
+__attribute__((target("avx2"))) bool SkipAsciiWord(WideChunkRun& run, const std::uint8_t* word)
+{
+    const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(word + 32));
+    const __m256i any = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(word)), last);
+    if (_mm256_movemask_epi8(any) != 0 || !EndsComplete(run.previous)) return false;
+    run.previous = last;
+    return true;
+}
+
+// Checks the whole 32-byte chunks of size bytes at bytes after the 16 in
+// check.previous.
+__attribute__((target("avx2"))) void CheckWideChunks(Utf8Check& check, const std::uint8_t* bytes, std::size_t size)
+{
+    const __m128i previous = _mm_loadu_si128(reinterpret_cast<const __m128i*>(check.previous));
+    WideChunkRun run{_mm256_inserti128_si256(_mm256_setzero_si256(), previous, 1), _mm256_setzero_si256(),
+                     _mm256_setzero_si256()};
+    for (std::size_t at = 0; at + 32 <= size;) {
+        if (at + 64 <= size && SkipAsciiWord(run, bytes + at)) {
+            at += 64;
+            continue;
+        }
+        CheckChunk(run, bytes + at);
+        at += 32;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(check.previous), _mm256_extracti128_si256(run.previous, 1));
+    if (!_mm256_testz_si256(run.errors, run.errors)) check.invalid = true;
+    if (_mm256_movemask_epi8(run.highs) != 0) check.highBytes = true;
+}
+
 bool HostHasSsse3()
 {
     static const bool has = __builtin_cpu_supports("ssse3");
     return has;
 }
 
+bool HostHasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// Checks a whole number of vector chunks, 32 bytes at a time where the host can.
+void CheckVectorChunks(Utf8Check& check, const std::uint8_t* bytes, std::size_t size)
+{
+    if (!check.sixteenAtATime && HostHasAvx2()) CheckWideChunks(check, bytes, size);
+    else CheckChunks(check, bytes, size);
+}
+
 void CheckBlockByChunks(Utf8Check& check, const std::uint8_t* block, std::size_t size)
 {
+    constexpr std::size_t Chunk = sizeof check.pending;
     std::size_t at = 0;
     if (check.pendingBytes) {
-        at = std::min<std::size_t>(size, 16 - check.pendingBytes);
+        at = std::min<std::size_t>(size, Chunk - check.pendingBytes);
         std::memcpy(check.pending + check.pendingBytes, block, at);
         check.pendingBytes = static_cast<std::uint8_t>(check.pendingBytes + at);
-        if (check.pendingBytes < 16) return;
-        CheckChunks(check, check.pending, 16);
+        if (check.pendingBytes < Chunk) return;
+        CheckVectorChunks(check, check.pending, Chunk);
         check.pendingBytes = 0;
     }
-    const std::size_t whole = (size - at) / 16 * 16;
-    CheckChunks(check, block + at, whole);
+    const std::size_t whole = (size - at) / Chunk * Chunk;
+    CheckVectorChunks(check, block + at, whole);
     check.pendingBytes = static_cast<std::uint8_t>(size - at - whole);
     std::memcpy(check.pending, block + at + whole, check.pendingBytes);
 }
@@ -242,8 +339,8 @@ void CheckBlockByChunks(Utf8Check& check, const std::uint8_t* block, std::size_t
 // The last bytes, followed by NULs: a sequence they leave open is cut short.
 void FinishChunks(Utf8Check& check)
 {
-    std::memset(check.pending + check.pendingBytes, 0, 16 - check.pendingBytes);
-    CheckChunks(check, check.pending, 16);
+    std::memset(check.pending + check.pendingBytes, 0, sizeof check.pending - check.pendingBytes);
+    CheckVectorChunks(check, check.pending, sizeof check.pending);
     check.pendingBytes = 0;
 }
 #endif

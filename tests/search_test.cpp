@@ -1,5 +1,6 @@
 #include "clipboard_fixture.h"
 
+#include "editing/line_search.h"
 #include "editing/search.h"
 #include "shell/the_editor.h"
 
@@ -343,4 +344,44 @@ TEST_F(SearchTest, PastedTextIsTypedIntoTheSearchField)
     EXPECT_EQ(editor.searchText.View(), "foo") << "line ends and TAB are not typed";
     EXPECT_EQ(LineNumberOf(w.currentLine), 2);
     EXPECT_EQ(Lines(w), (std::vector<std::string>{"one", "a foo"})) << "the text is not pasted";
+}
+
+// In a UTF-8 window the cursor lands on the match's first byte, or just past
+// the bytes the match covers in the text, which the Kelvin sign (3 bytes)
+// makes longer than the pattern "km".
+TEST_F(SearchTest, Utf8WindowSearchesAndReplacesWholeCharacters)
+{
+    struct Case {
+        const char* replacement;
+        std::vector<std::string> lines; // after Ctrl+K, answered Y when replacing
+        int cursorColumn;
+    };
+    const std::string kelvinKm = "\xE2\x84\xAAm";
+    const std::string line = "e\xCC\x81 " + kelvinKm + " km";
+    for (const Case& c : {Case{"", {line}, 9}, Case{"\xD0\xBA\xD0\xBC", {"e\xCC\x81 \xD0\xBA\xD0\xBC km"}, 9}}) {
+        StartEditor();
+        EditWindow& w = OpenWindow({line});
+        w.textMode = TextMode::Utf8;
+        Remember("KM", c.replacement);
+        if (*c.replacement) ScriptType(YKey);
+        ASSERT_EQ(RunCommand(CmdFindAgain, CtrlK).level, FullScreen);
+        EXPECT_EQ(Lines(w), c.lines);
+        EXPECT_EQ(w.cursorColumn, c.cursorColumn);
+    }
+    StartEditor();
+    EditWindow& w = OpenWindow({line});
+    w.textMode = TextMode::Utf8;
+    Remember("e", "", true);
+    ScriptType(SpaceKey);
+    EXPECT_EQ(RunCommand(CmdFindAgain, CtrlK).level, CurrentLine) << "not the e of e + accent";
+}
+
+TEST_F(SearchTest, Utf8ReplacementCutsTheLineBeforeACharacterThatDoesNotFit)
+{
+    EditWindow& w = OpenWindow({std::string(250, 'x') + "foo"});
+    w.textMode = TextMode::Utf8;
+    Remember("foo", "abc\xE4\xB8\xAD"); // its last character would end at byte 256
+    ScriptType(YKey);
+    RunCommand(CmdFindAgain, CtrlK);
+    EXPECT_EQ(w.lineBuffer.View(), std::string(250, 'x') + "abc");
 }

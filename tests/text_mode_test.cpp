@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,18 @@ struct CheckCase {
 };
 
 std::string Ascii(std::size_t count) { return std::string(count, 'x'); }
+
+// The ways the check can take: the widest vectors the host has, 16 bytes at a
+// time, and byte by byte.
+struct CheckWay {
+    const char* name;
+    Utf8Check check;
+};
+const CheckWay CheckWays[] = {
+    {"", {}},
+    {", 16 bytes at a time", {.sixteenAtATime = true}},
+    {", byte by byte", {.scalar = true}},
+};
 
 TEST(Utf8BlockCheck, FindsWhetherTheBytesAreUtf8)
 {
@@ -55,17 +68,51 @@ TEST(Utf8BlockCheck, FindsWhetherTheBytesAreUtf8)
         {"an invalid byte after a long run of ASCII", {Ascii(100) + "\x80" + Ascii(20)}, false, false, true},
         {"a character deep in a block", {Ascii(33) + "\xC4\xBF" + Ascii(60)}, false, true, false},
         {"a mark after the first block is not a byte order mark", {"ab", "\xEF\xBB\xBF"}, false, true, false},
+        {"a character across the middle of 32 bytes", {Ascii(15) + "\xE4\xB8\xAD" + Ascii(46)}, false, true, false},
+        {"a character across 32-byte chunks", {Ascii(30) + "\xF0\x9F\x98\x80" + Ascii(30)}, false, true, false},
+        {"a lone lead at the middle of 32 bytes", {Ascii(15) + "\xC3" + Ascii(48)}, false, false, true},
+        {"cut at the end of 32 bytes", {Ascii(31) + "\xE4", "\xB8"}, false, false, true},
     };
     for (const CheckCase& c : cases) {
-        for (bool scalar : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (scalar ? ", byte by byte" : ""));
-            Utf8Check check;
-            check.scalar = scalar;
+        for (const CheckWay& way : CheckWays) {
+            SCOPED_TRACE(std::string(c.name) + way.name);
+            Utf8Check check = way.check;
             for (const std::string& block : c.blocks) CheckUtf8Block(check, block.data(), block.size());
             FinishUtf8Check(check);
             EXPECT_EQ(check.byteOrderMark, c.byteOrderMark);
             EXPECT_EQ(check.multiByte, c.multiByte);
             EXPECT_EQ(check.invalid, c.invalid);
+        }
+    }
+}
+
+// Texts of ASCII runs, characters of every length and now and then a byte
+// that breaks a sequence, given in blocks of random sizes: every way of the
+// check gives the answer of the byte by byte one.
+TEST(Utf8BlockCheck, EveryWayAgreesOnRandomTexts)
+{
+    const std::string pieces[] = {Ascii(1), Ascii(40), "\xC3\xA9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80", "\xED\x9F\xBF"};
+    const std::string breakers[] = {"\x80", "\xC3", "\xE4\xB8", "\xED\xA0", "\xF4\x90", "\xC0"};
+    std::mt19937 random(20);
+    for (int text = 0; text < 400; ++text) {
+        std::string bytes;
+        while (bytes.size() < 300) bytes += pieces[random() % std::size(pieces)];
+        if (text % 2) bytes.insert(random() % bytes.size(), breakers[random() % std::size(breakers)]);
+        std::vector<std::size_t> cuts;
+        for (std::size_t at = 0; at < bytes.size(); at += 1 + random() % 70) cuts.push_back(at);
+        cuts.push_back(bytes.size());
+        bool expected[2] = {};
+        for (const CheckWay& way : {CheckWays[2], CheckWays[0], CheckWays[1]}) {
+            Utf8Check check = way.check;
+            for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+                CheckUtf8Block(check, bytes.data() + cuts[i], cuts[i + 1] - cuts[i]);
+            FinishUtf8Check(check);
+            if (way.check.scalar) {
+                expected[0] = check.multiByte;
+                expected[1] = check.invalid;
+            }
+            ASSERT_EQ(check.multiByte, expected[0]) << text << way.name;
+            ASSERT_EQ(check.invalid, expected[1]) << text << way.name;
         }
     }
 }
