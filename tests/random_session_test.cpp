@@ -25,7 +25,9 @@
 #include "editing/text_entry.h"
 #include "editing/undo.h"
 #include "help/help_viewer.h"
+#include "platform/cp437.h"
 #include "platform/heap.h"
+#include "platform/key_words.h"
 #include "platform/paste.h"
 #include "shell/key_bindings.h"
 #include "shell/main_loop.h"
@@ -243,6 +245,30 @@ void TypeInto(std::string& line, int& column, bool insertMode, char c)
     ++column;
 }
 
+// Typing into a UTF-8 window: the character's UTF-8 bytes; overwrite takes
+// the place of the whole character at the cursor, marks included; nothing when
+// the line's bytes would pass the limit.
+void TypeUtf8Into(std::string& line, int& column, bool insertMode, std::uint32_t codePoint)
+{
+    char bytes[4];
+    const std::size_t count = EncodeUtf8(codePoint, bytes);
+    const std::size_t at = static_cast<std::size_t>(column - 1);
+    const std::size_t replaced = !insertMode && at < line.size() ? NextCharacterStart(line, at) - at : 0;
+    if (line.size() - replaced + count > MaxLine) return;
+    line.replace(at, replaced, bytes, count);
+    column += static_cast<int>(count);
+}
+
+// The character a key types into a UTF-8 window (0: none): a code page 437
+// key word's character is its Unicode one.
+std::uint32_t TypedCharacter(const KeyEvent& event)
+{
+    if (event.ctrl || event.alt) return 0;
+    if (event.key == KeyBeyondCp437) return event.codePoint;
+    const unsigned char c = static_cast<unsigned char>(event.key & 0xFF);
+    return c < 32 ? 0 : c < 0x7F ? c : static_cast<std::uint32_t>(Cp437ToUnicode(c));
+}
+
 void JoinNext(Text& text, std::size_t line)
 {
     if (line + 1 >= text.size() || text[line].size() + text[line + 1].size() > MaxLine) return;
@@ -311,14 +337,15 @@ Effect ApplyToModel(Text& text, Position at, const KeyEvent& event, const Editor
                                                 ? Effect::Unchanged
                                                 : Effect::NotModelled;
     int column = at.column;
-    // Typing into a UTF-8 window inserts a character's UTF-8 bytes, which the
-    // model leaves to the text it reads back.
     const bool utf8 = w.textMode == TextMode::Utf8;
-    if (utf8 && command == CmdTypeChar) return Effect::NotModelled;
     const std::size_t offset = std::size_t(column - 1);
-    if (command == CmdTypeChar) {
+    if (command == CmdTypeChar && utf8) {
+        if (const std::uint32_t typed = TypedCharacter(event)) TypeUtf8Into(line, column, e.insertMode, typed);
+    } else if (command == CmdTypeChar) {
         const unsigned char c = event.ctrl || event.alt ? 0 : static_cast<unsigned char>(event.key & 0xFF);
         if (c >= 32) TypeInto(line, column, e.insertMode, static_cast<char>(c));
+    } else if (command == CmdTab && utf8) {
+        for (int n = 0; n < tabSize; ++n) TypeUtf8Into(line, column, e.insertMode, ' ');
     } else if (command == CmdTab) {
         for (int n = 0; n < tabSize; ++n) TypeInto(line, column, e.insertMode, ' ');
     } else if (command == CmdShiftTab) {
