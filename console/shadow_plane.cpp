@@ -46,6 +46,8 @@ void SetShadowPlaneCell(std::size_t cell, std::uint32_t value)
 
 std::uint32_t ShadowPlaneCell(std::size_t cell) { return cell < plane.values.size() ? plane.values[cell] : 0; }
 
+const std::uint32_t* ShadowPlaneCells() { return plane.values.data(); }
+
 void FlushShadowPlane()
 {
     if (plane.inUse == 0 && !VideoCodePointsInUse()) return;

@@ -1,6 +1,8 @@
 // Draws the current window into the ShadowScreen and copies it to the display:
 // the status bar on row 0 and the text area on rows 1 .. height - 1. Screen
-// column x of a text row shows text column scrollColumn + x + 1.
+// column x of a text row shows text column scrollColumn + x + 1. In a UTF-8
+// window the rows show characters (console/utf8_text.h) and scrollColumn
+// counts the cells hidden at the left.
 #pragma once
 
 #include "shell/commands.h"
@@ -8,6 +10,10 @@
 
 #include <cstdint>
 #include <string_view>
+
+// The colours of a byte of a UTF-8 window that is no part of a valid sequence:
+// bright white on red, apart from the text, syntax, selection and status colours.
+inline constexpr std::uint8_t InvalidByteColour = 0x4F;
 
 // Draws what the level names (each level includes the smaller ones), sets the
 // cursor shape by insert mode and flushes. NoRedraw does nothing at all.
