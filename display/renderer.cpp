@@ -7,6 +7,7 @@
 #include "editing/selection.h"
 #include "text/line_cells.h"
 #include "text/line_store.h"
+#include "text/shown_names.h"
 #include "text/string_utils.h"
 
 #include <algorithm>
@@ -30,6 +31,10 @@ std::string_view CutToCells(std::string_view text, int cells)
 std::uint8_t* RowCells(int row) { return ShadowScreen() + static_cast<std::ptrdiff_t>(row) * RowBytes(); }
 
 bool IsUtf8(const EditWindow& w) { return w.textMode == TextMode::Utf8; }
+
+// Opens the status bar's info block of a UTF-8 window; a code page 437
+// window's bar has none.
+constexpr std::string_view Utf8WindowMark = "UTF-8 ";
 
 // The code point plane values of a UTF-8 window's row for the colouring; none
 // for a code page 437 window, whose rows are bytes alone.
@@ -60,6 +65,14 @@ SelectionEnds InCells(const EditWindow& w, const SelectionEnds& s, std::int32_t 
     if (n == s.startLine) cells.startColumn = cellColumn(s.startColumn);
     if (n == s.endLine) cells.endColumn = cellColumn(s.endColumn);
     return cells;
+}
+
+// The column the status bar shows: in a UTF-8 window the characters before
+// the cursor, plus one.
+int ShownColumn(const EditWindow& w)
+{
+    if (!IsUtf8(w)) return w.cursorColumn;
+    return CharactersBefore(TextMode::Utf8, w.lineBuffer.View(), w.cursorColumn) + 1;
 }
 
 // The cursor's cell on its row (0-based, after scrolling).
@@ -170,7 +183,8 @@ void DrawStatusBar(Editor& editor)
         return;
     }
     String255 total = LongText(w.lineCount);
-    String255 info = PadLeftTo(IntText(w.cursorColumn), 3);
+    String255 info = IsUtf8(w) ? String255{Utf8WindowMark} : String255{};
+    info.Append(PadLeftTo(IntText(ShownColumn(w)), 3));
     info.Append(' ');
     info.Append(PadLeftTo(LongText(LineNumberOf(w.currentLine)), total.Length()));
     info.Append('/');
@@ -184,10 +198,10 @@ void DrawStatusBar(Editor& editor)
     // The info block ends in the last column, or follows the name when both do
     // not fit; the row is blank between them. Placed by column rather than by
     // padding a string, so that it stands flush right on rows wider than 255.
-    const int infoColumn = std::max(c.width - info.Length(), name.Length());
+    const int infoColumn = std::max(c.width - info.Length(), NameCells(name.View()));
     ClearToRowEnd(0, 0, c.statusColour);
     // The bar never runs past its row: a title wider than the screen is cut.
-    WriteText(0, 0, c.statusColour, CutToCells(name.View(), c.width));
+    WriteName(0, 0, c.statusColour, name.View(), c.width);
     WriteText(infoColumn, 0, c.statusColour, CutToCells(info.View(), c.width - infoColumn));
 }
 

@@ -11,10 +11,6 @@
 #include <cstdint>
 #include <string_view>
 
-// The colours of a byte of a UTF-8 window that is no part of a valid sequence:
-// bright white on red, apart from the text, syntax, selection and status colours.
-inline constexpr std::uint8_t InvalidByteColour = 0x4F;
-
 // Draws what the level names (each level includes the smaller ones), sets the
 // cursor shape by insert mode and flushes. NoRedraw does nothing at all.
 void Redraw(Editor& editor, RedrawLevel level);
