@@ -21,6 +21,6 @@ inline constexpr std::uint8_t InvalidByteColour = 0x4F;
 
 // The byte that stands in video memory for a character code page 437 lacks,
 // and the glyph shown for the half of a wide character at an edge.
-inline constexpr std::uint8_t BeyondCp437Byte = 0xFE;   // ■
-inline constexpr std::uint8_t PartialWideCell = 0xAF;   // »
-inline constexpr std::uint8_t C1ControlCell = 0xA8;     // ¿
+inline constexpr std::uint8_t BeyondCp437Byte = 0xFE; // ■
+inline constexpr std::uint8_t PartialWideCell = 0xAF; // »
+inline constexpr std::uint8_t C1ControlCell = 0xA8;   // ¿
