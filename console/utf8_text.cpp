@@ -7,6 +7,8 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,6 +22,31 @@ struct DrawnCharacter {
 };
 
 bool IsC1Control(std::uint32_t codePoint) { return codePoint >= 0x80 && codePoint <= 0x9F; }
+
+// The upper half of code page 437 by glyph, for finding a character's byte
+// with a binary search on every drawn character.
+struct HighHalfByGlyph {
+    std::array<std::pair<std::uint32_t, std::uint8_t>, 128> glyphs;
+    HighHalfByGlyph()
+    {
+        for (int code = 0x80; code <= 0xFF; ++code)
+            glyphs[static_cast<std::size_t>(code - 0x80)] = {Cp437ToUnicode(static_cast<std::uint8_t>(code)),
+                                                             static_cast<std::uint8_t>(code)};
+        std::sort(glyphs.begin(), glyphs.end());
+    }
+};
+
+// The byte that shows the character itself: ASCII as it is, else the byte of
+// 80h and above whose glyph it is; -1 when code page 437 has no such byte
+// (a character that only resembles a glyph is not that glyph).
+int Cp437ByteOf(std::uint32_t codePoint)
+{
+    if (codePoint < 0x80) return static_cast<int>(codePoint);
+    static const HighHalfByGlyph table;
+    const auto found = std::lower_bound(table.glyphs.begin(), table.glyphs.end(),
+                                        std::pair<std::uint32_t, std::uint8_t>{codePoint, 0});
+    return found != table.glyphs.end() && found->first == codePoint ? found->second : -1;
+}
 
 // Most characters come without marks: at most this many code points of a
 // cluster are kept on the stack, longer ones go to the heap.
@@ -59,9 +86,8 @@ DrawnCharacter DrawnStep(std::string_view text, std::size_t at, std::size_t next
     if (IsC1Control(first.codePoint)) return {C1ControlCell, invalidColour, 0, 1};
     if (at + first.length != next) return ClusterStep(text, at, next, first, colour);
     const int cells = Utf8CellWidth(first);
-    const int cp437 = UnicodeToCp437(first.codePoint);
-    if (cp437 >= 0 && (cp437 >= 0x80 || first.codePoint < 0x80))
-        return {static_cast<std::uint8_t>(cp437), colour, 0, cells};
+    const int cp437 = Cp437ByteOf(first.codePoint);
+    if (cp437 >= 0) return {static_cast<std::uint8_t>(cp437), colour, 0, cells};
     const std::uint8_t byte = first.codePoint < 0x80 ? static_cast<std::uint8_t>(first.codePoint) : BeyondCp437Byte;
     return {byte, colour, BiosStoreCluster(&first.codePoint, 1), cells};
 }

@@ -62,9 +62,20 @@ struct Frame {
     {
         return !LooksSame(Shown(y, x), Wanted(y, x)) || ShownPoint(y, x) != WantedPoint(y, x);
     }
+    // Row y's plane values as shown and as wanted are the same.
+    bool PlaneRowSame(int y) const
+    {
+        const std::uint32_t* shown = ShownPoints(y);
+        const std::uint32_t* wantedRow = codePoints ? codePoints + static_cast<std::size_t>(y) * columns : nullptr;
+        if (shown && wantedRow) return std::equal(shown, shown + columns, wantedRow);
+        const std::uint32_t* only = shown ? shown : wantedRow;
+        return !only || std::all_of(only, only + columns, [](std::uint32_t point) { return point == 0; });
+    }
     bool RowChanged(int y) const
     {
-        if (!planeInUse && std::memcmp(Shown(y), Wanted(y), RowBytes()) == 0) return false;
+        const bool planeSame = !planeInUse || PlaneRowSame(y);
+        if (!planeSame) return true;
+        if (std::memcmp(Shown(y), Wanted(y), RowBytes()) == 0) return false;
         for (int x = 0; x < columns; ++x)
             if (Changed(y, x)) return true;
         return false;

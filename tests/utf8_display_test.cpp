@@ -23,7 +23,11 @@ constexpr std::uint32_t Tail = VideoWideTail;
 
 class Utf8Display : public EditorFixture {
 protected:
-    void TearDown() override { DosSetActiveCodePage(CodePage437); }
+    void TearDown() override
+    {
+        DosSetActiveCodePage(CodePage437);
+        ClearGlobalState(); // the languages live on this test's heap
+    }
 
     // A UTF-8 window on lines, drawn whole, with the cursor at line, column.
     EditWindow& Show(const std::vector<std::string>& lines, std::int32_t line = 1, int column = 1,
@@ -97,8 +101,8 @@ TEST_F(Utf8Display, RowsShowCharactersInTheirCells)
     Show({"caf\xC3\xA9s", "\xD0\x96\xD1\x83\xD0\xBA", "\xE4\xB8\xAD\xE6\x96\x87x", "e\xCC\x81x",
           "a\xC0"
           "b",
-          "end"},
-         6, 4);
+          "\xCE\xB2", "end"},
+         7, 4);
     ExpectCells({
         {1, 3, 0x82, U"", Plain}, // é: code page 437 has it
         {1, 4, 's', U"", Plain},
@@ -113,6 +117,7 @@ TEST_F(Utf8Display, RowsShowCharactersInTheirCells)
         {4, 1, 'x', U"", Plain},
         {5, 1, 0xC0, U"", InvalidByteColour}, // an invalid byte: its glyph, marked
         {5, 2, 'b', U"", Plain},
+        {6, 0, BeyondCp437Byte, U"\u03B2", Plain}, // β: not code page 437's ß, which it resembles
     });
 }
 
