@@ -445,7 +445,9 @@ void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int c
     const auto inUse = [](const std::uint32_t* plane, std::size_t count) {
         return plane && std::any_of(plane, plane + count, [](std::uint32_t point) { return point != 0; });
     };
-    const bool planeInUse = inUse(codePoints, cellCount) || inUse(picture.codePoints.data(), picture.codePoints.size());
+    // The picture keeps a plane only after a frame that used one.
+    const bool wantedInUse = inUse(codePoints, cellCount);
+    const bool planeInUse = wantedInUse || !picture.codePoints.empty();
     Frame frame{picture, cells, columns, rows, colours, codePoints, planeInUse};
     picture.columns = columns;
     picture.rows = rows;
@@ -466,7 +468,7 @@ void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int c
         if (y != cursorRow && frame.RowChanged(y)) AppendRowUpdate(out, frame, y);
     if (cursorRow >= 0 && cursorRow < rows && frame.RowChanged(cursorRow)) AppendRowUpdate(out, frame, cursorRow);
     picture.cells.assign(cells, cells + bytes);
-    if (planeInUse && codePoints) picture.codePoints.assign(codePoints, codePoints + cellCount);
+    if (wantedInUse) picture.codePoints.assign(codePoints, codePoints + cellCount);
     else picture.codePoints.clear();
 }
 
