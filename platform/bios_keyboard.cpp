@@ -26,7 +26,6 @@ bool Full() { return (tail + 1) % BufferSlots == head; }
 
 bool BiosKeyBufferEmpty() { return Empty(); }
 
-
 bool BiosStoreKey(std::uint16_t keyWord, std::uint8_t modifiers)
 {
     if (Full()) return false;

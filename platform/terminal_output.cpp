@@ -332,12 +332,16 @@ struct ShownRow {
     std::vector<std::uint32_t> points;
 };
 
-int ChangedCells(const Frame& frame, const ShownRow& shown, int y)
+// The cells of row y that differ from the row shown as cells and points (null:
+// none in use).
+int ChangedCells(const Frame& frame, const std::uint8_t* cells, const std::uint32_t* points, int y)
 {
     int n = 0;
-    for (int x = 0; x < frame.columns; ++x) {
-        const std::uint32_t point = shown.points.empty() ? 0 : shown.points[static_cast<std::size_t>(x)];
-        n += !frame.LooksSame(shown.cells.data() + 2 * x, frame.Wanted(y, x)) || point != frame.WantedPoint(y, x);
+    for (int x = 0; x < frame.columns; ++x) n += !frame.LooksSame(cells + 2 * x, frame.Wanted(y, x));
+    if (!frame.planeInUse) return n;
+    for (int x = 0; x < frame.columns; ++x) { // a cell whose glyph alone differs counts too
+        const std::uint32_t point = points ? points[x] : 0;
+        n += frame.LooksSame(cells + 2 * x, frame.Wanted(y, x)) && point != frame.WantedPoint(y, x);
     }
     return n;
 }
@@ -390,12 +394,12 @@ void AppendRowShift(std::string& out, const Frame& frame, int y)
     while (x < frame.columns && !frame.Changed(y, x)) ++x;
     if (x >= frame.columns - 1) return;
     constexpr int ShiftCost = 3; // cells' worth of bytes that the shift itself costs
-    int best = ChangedCells(frame, RowAsShown(frame, y), y) - ShiftCost, bestBy = 0;
+    int best = ChangedCells(frame, frame.Shown(y), frame.ShownPoints(y), y) - ShiftCost, bestBy = 0;
     ShownRow bestRow;
     for (int by : {+1, -1}) {
         if (ShiftCutsWideCharacter(frame, y, x, by)) continue;
         ShownRow row = Shifted(frame, y, x, by);
-        int changed = ChangedCells(frame, row, y);
+        int changed = ChangedCells(frame, row.cells.data(), row.points.empty() ? nullptr : row.points.data(), y);
         if (changed >= best) continue;
         best = changed;
         bestBy = by;
