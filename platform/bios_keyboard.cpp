@@ -26,6 +26,7 @@ bool Full() { return (tail + 1) % BufferSlots == head; }
 
 bool BiosKeyBufferEmpty() { return Empty(); }
 
+
 bool BiosStoreKey(std::uint16_t keyWord, std::uint8_t modifiers)
 {
     if (Full()) return false;

@@ -17,10 +17,7 @@ std::string NormalForm(const std::string& bytes, int tabSize)
 {
     std::string out;
     std::string line;
-    auto endLine = [&] {
-        out += line.substr(0, 255);
-        line.clear();
-    };
+    auto endLine = [&] { out += line.substr(0, 255); line.clear(); };
     for (char c : bytes) {
         if (c == '\n') {
             endLine();

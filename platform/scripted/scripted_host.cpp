@@ -15,7 +15,7 @@ namespace {
 struct ScriptedKey {
     std::uint16_t keyWord;
     std::uint8_t modifiers;
-    std::string pastedText;              // for PasteKeyWord: the text of the paste
+    std::string pastedText; // for PasteKeyWord: the text of the paste
     std::uint64_t pasteBytesDropped = 0; // for PasteKeyWord: bytes the terminal sent beyond the store
     bool withPrevious = false; // enters the buffer in the same wait as the key before
     int newColumns = 0, newRows = 0; // for ScreenSizeKeyWord: the size the screen takes
