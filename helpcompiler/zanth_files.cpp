@@ -12,19 +12,11 @@ std::uint16_t DosCodeFor(int error, std::uint16_t otherwise)
 {
     switch (error) {
     case ENOENT: return 2;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return 3;
-    case EMFILE:
-    case ENFILE: return 4;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ETXTBSY: return 5;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
+    case EMFILE: case ENFILE: return 4;
+    case EACCES: case EPERM: case EISDIR: case ETXTBSY: return 5;
     case EROFS: return 150;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return 101;
+    case ENOSPC: case EDQUOT: case EFBIG: return 101;
     default: return otherwise;
     }
 }

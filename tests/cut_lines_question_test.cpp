@@ -88,9 +88,7 @@ TEST_P(CutLinesQuestion, AsksBeforeTheFirstSaveUnderItsName)
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, CutLinesQuestion, ::testing::ValuesIn(QuestionCases),
-                         [](const ::testing::TestParamInfo<QuestionCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<QuestionCase>& info) { return std::string(info.param.name); });
 
 TEST(CutLinesQuestion, YesWritesTheCutLines)
 {

@@ -147,12 +147,13 @@ TEST_P(DialogResize, KeepsRunningAtEverySizeAndRedrawsAtTheNewOne)
     state.check();
 }
 
-INSTANTIATE_TEST_SUITE_P(States, DialogResize, ::testing::ValuesIn(States()), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& c : name)
-        if (c == ' ') c = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(States, DialogResize, ::testing::ValuesIn(States()),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             for (char& c : name)
+                                 if (c == ' ') c = '_';
+                             return name;
+                         });
 
 TEST(DialogResizeQuit, AQuitAnsweredAfterAResizeThatScrolledTheViewStillQuits)
 {

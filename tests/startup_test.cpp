@@ -39,16 +39,9 @@ TEST(Startup, EditorDefaults)
         EXPECT_TRUE(editor.replaceText.Empty());
         EXPECT_EQ(editor.helpTopic, 0);
         EXPECT_EQ(c.tabSize, 8);
-        const std::uint8_t colours[] = {c.statusColour,
-                                        c.statusHighlightColour,
-                                        c.textColour,
-                                        c.syntaxColour,
-                                        c.selectionColour,
-                                        c.windowListColour,
-                                        c.windowListCurrentColour,
-                                        c.helpListColour,
-                                        c.helpListCurrentColour,
-                                        c.helpTextColour,
+        const std::uint8_t colours[] = {c.statusColour, c.statusHighlightColour, c.textColour, c.syntaxColour,
+                                        c.selectionColour, c.windowListColour, c.windowListCurrentColour,
+                                        c.helpListColour, c.helpListCurrentColour, c.helpTextColour,
                                         c.helpHighlightColour};
         const std::uint8_t expected[] = {0x70, 0x74, 0x87, 0x83, 0x17, 0x70, 0x0F, 0x87, 0x07, 0x87, 0x83};
         for (int slot = 0; slot < 11; ++slot) EXPECT_EQ(colours[slot], expected[slot]) << "slot " << slot;

@@ -32,17 +32,14 @@ std::vector<std::string> KeywordTexts(const SyntaxLanguage& language)
 
 TEST_F(SyntaxLanguages, FileNamesSelectTheirLanguage)
 {
-    struct Case {
-        const char* name;
-        int language;
-    };
-    for (const Case& c : {Case{"readme", 9},     Case{"notes.txt", 9}, Case{"FILE.DIZ", 9}, Case{"x.zzz", 9},
-                          Case{"x.", 9},         Case{"a.doc", 9},     Case{"prog.PAS", 2}, Case{"prog.pas", 2},
-                          Case{"prog.Pas", 2},   Case{"x.c--", 1},     Case{"X.HMM", 1},    Case{"y.h--", 1},
-                          Case{"a.c", 0},        Case{"a.HPP", 0},     Case{"b.h", 0},      Case{"page.xml", 7},
-                          Case{"schema.xsd", 7}, Case{"page.html", 9}, Case{"page.htm", 8}, Case{"archive.tar.pas", 2},
-                          Case{"run.bat", 5},    Case{"boot.asm", 4},  Case{"game.bas", 3}, Case{"README.md", 6},
-                          Case{"a.CP", 9},       Case{"a.PP", 9}}) {
+    struct Case { const char* name; int language; };
+    for (const Case& c : {Case{"readme", 9}, Case{"notes.txt", 9}, Case{"FILE.DIZ", 9}, Case{"x.zzz", 9},
+                          Case{"x.", 9}, Case{"a.doc", 9}, Case{"prog.PAS", 2}, Case{"prog.pas", 2},
+                          Case{"prog.Pas", 2}, Case{"x.c--", 1}, Case{"X.HMM", 1}, Case{"y.h--", 1},
+                          Case{"a.c", 0}, Case{"a.HPP", 0}, Case{"b.h", 0}, Case{"page.xml", 7},
+                          Case{"schema.xsd", 7}, Case{"page.html", 9}, Case{"page.htm", 8},
+                          Case{"archive.tar.pas", 2}, Case{"run.bat", 5}, Case{"boot.asm", 4},
+                          Case{"game.bas", 3}, Case{"README.md", 6}, Case{"a.CP", 9}, Case{"a.PP", 9}}) {
         EXPECT_EQ(LanguageForExtension(ExtensionOf(c.name)), c.language) << c.name;
     }
 }
