@@ -1,8 +1,10 @@
 #include "console/shadow_plane.h"
 
+#include "console/text_screen.h"
 #include "platform/bios.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -46,10 +48,22 @@ void SetShadowPlaneCell(std::size_t cell, std::uint32_t value)
 
 std::uint32_t ShadowPlaneCell(std::size_t cell) { return cell < plane.values.size() ? plane.values[cell] : 0; }
 
+const std::uint32_t* ShadowPlaneCells() { return plane.values.data(); }
+
 void FlushShadowPlane()
 {
     if (plane.inUse == 0 && !VideoCodePointsInUse()) return;
-    BiosWriteCodePoints(0, plane.values.data(), static_cast<std::uint32_t>(plane.values.size()));
+    // Only the rows that differ: most flushes change one or two.
+    const std::uint32_t* shown = VideoCodePoints();
+    const std::size_t columns = RowBytes() / 2,
+                      cells = std::min<std::size_t>(plane.values.size(), VideoMemoryBytes() / 2);
+    if (columns == 0) return;
+    for (std::size_t row = 0; row < cells; row += columns) {
+        const std::size_t count = std::min(columns, cells - row);
+        if (std::memcmp(shown + row, plane.values.data() + row, count * sizeof(std::uint32_t)) != 0)
+            BiosWriteCodePoints(static_cast<std::uint32_t>(row), plane.values.data() + row,
+                                static_cast<std::uint32_t>(count));
+    }
 }
 
 std::vector<std::uint32_t> SaveShadowPlane()

@@ -12,6 +12,8 @@ void ResizeShadowPlane(std::size_t cells); // all cells 0
 void ClearShadowPlane(std::size_t cell, std::size_t count);
 void SetShadowPlaneCell(std::size_t cell, std::uint32_t value);
 std::uint32_t ShadowPlaneCell(std::size_t cell);
+// All values, cell (x, y) at y * columns + x, for readers of whole rows.
+const std::uint32_t* ShadowPlaneCells();
 // Gives the video plane the shadow's values when either holds a code point.
 void FlushShadowPlane();
 // A copy for a saved screen (empty when it holds no code point), and putting

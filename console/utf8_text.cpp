@@ -6,6 +6,9 @@
 #include "platform/cp437.h"
 #include "text/utf8.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,6 +23,59 @@ struct DrawnCharacter {
 
 bool IsC1Control(std::uint32_t codePoint) { return codePoint >= 0x80 && codePoint <= 0x9F; }
 
+// The upper half of code page 437 by glyph, for finding a character's byte
+// with a binary search on every drawn character.
+struct HighHalfByGlyph {
+    std::array<std::pair<std::uint32_t, std::uint8_t>, 128> glyphs;
+    HighHalfByGlyph()
+    {
+        for (int code = 0x80; code <= 0xFF; ++code)
+            glyphs[static_cast<std::size_t>(code - 0x80)] = {Cp437ToUnicode(static_cast<std::uint8_t>(code)),
+                                                             static_cast<std::uint8_t>(code)};
+        std::sort(glyphs.begin(), glyphs.end());
+    }
+};
+
+// The byte that shows the character itself: ASCII as it is, else the byte of
+// 80h and above whose glyph it is; -1 when code page 437 has no such byte
+// (a character that only resembles a glyph is not that glyph).
+int Cp437ByteOf(std::uint32_t codePoint)
+{
+    if (codePoint < 0x80) return static_cast<int>(codePoint);
+    static const HighHalfByGlyph table;
+    const auto found = std::lower_bound(table.glyphs.begin(), table.glyphs.end(),
+                                        std::pair<std::uint32_t, std::uint8_t>{codePoint, 0});
+    return found != table.glyphs.end() && found->first == codePoint ? found->second : -1;
+}
+
+// Most characters come without marks: at most this many code points of a
+// cluster are kept on the stack, longer ones go to the heap.
+constexpr std::size_t FewPoints = 8;
+
+// The code point plane value and the width in cells of the cursor step
+// text[at..next) that starts with first: a character and the marks (or joined
+// characters) that belong to it.
+DrawnCharacter ClusterStep(std::string_view text, std::size_t at, std::size_t next, const Utf8Character& first,
+                           std::uint8_t colour)
+{
+    std::uint32_t few[FewPoints];
+    std::vector<std::uint32_t> many;
+    std::uint32_t count = 0;
+    int cells = 0;
+    for (std::size_t i = at; i < next;) {
+        const Utf8Character character = DecodeUtf8(text, i);
+        if (count == FewPoints) many.assign(few, few + FewPoints);
+        if (count < FewPoints) few[count] = character.codePoint;
+        else many.push_back(character.codePoint);
+        ++count;
+        cells += Utf8CellWidth(character);
+        i += character.length;
+    }
+    const std::uint32_t* points = count <= FewPoints ? few : many.data();
+    const std::uint8_t byte = first.codePoint < 0x80 ? static_cast<std::uint8_t>(first.codePoint) : BeyondCp437Byte;
+    return {byte, colour, BiosStoreCluster(points, count), cells};
+}
+
 // The cursor step at text[at..next): a character and the marks (or joined
 // characters) that belong to it.
 DrawnCharacter DrawnStep(std::string_view text, std::size_t at, std::size_t next, std::uint8_t colour,
@@ -28,19 +84,22 @@ DrawnCharacter DrawnStep(std::string_view text, std::size_t at, std::size_t next
     const Utf8Character first = DecodeUtf8(text, at);
     if (!first.valid) return {static_cast<std::uint8_t>(first.codePoint), invalidColour, 0, 1};
     if (IsC1Control(first.codePoint)) return {C1ControlCell, invalidColour, 0, 1};
-    std::vector<std::uint32_t> points;
-    int cells = 0;
-    for (std::size_t i = at; i < next;) {
-        const Utf8Character character = DecodeUtf8(text, i);
-        points.push_back(character.codePoint);
-        cells += Utf8CellWidth(character);
-        i += character.length;
-    }
-    const int cp437 = UnicodeToCp437(first.codePoint);
-    const bool standsAsByte = points.size() == 1 && cp437 >= 0 && (cp437 >= 0x80 || first.codePoint < 0x80);
-    if (standsAsByte) return {static_cast<std::uint8_t>(cp437), colour, 0, cells};
+    if (at + first.length != next) return ClusterStep(text, at, next, first, colour);
+    const int cells = Utf8CellWidth(first);
+    const int cp437 = Cp437ByteOf(first.codePoint);
+    if (cp437 >= 0) return {static_cast<std::uint8_t>(cp437), colour, 0, cells};
     const std::uint8_t byte = first.codePoint < 0x80 ? static_cast<std::uint8_t>(first.codePoint) : BeyondCp437Byte;
-    return {byte, colour, BiosStoreCluster(points.data(), static_cast<std::uint32_t>(points.size())), cells};
+    return {byte, colour, BiosStoreCluster(&first.codePoint, 1), cells};
+}
+
+// The end of the run of ASCII bytes from at that no mark follows: each is a
+// character of one cell, its own byte. The last ASCII byte before a byte of
+// 80h and above stays out, as a mark may belong to it.
+std::size_t AsciiRunEnd(std::string_view text, std::size_t at)
+{
+    std::size_t end = at;
+    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+    return end < text.size() && end > at ? end - 1 : end;
 }
 
 void PutCell(int x, int y, std::uint8_t byte, std::uint8_t colour, std::uint32_t planeValue)
@@ -61,6 +120,15 @@ int WriteUtf8Text(int x, int y, std::uint8_t colour, std::uint8_t invalidColour,
     cells = std::min(cells, columns - x);
     int cell = 0, written = 0; // cell: where the step starts in the text's layout
     for (std::size_t at = 0; at < text.size() && written < cells;) {
+        if (const std::size_t run = AsciiRunEnd(text, at); run > at) { // cells = bytes: written as they are
+            const int hidden = std::clamp(firstCell - cell, 0, static_cast<int>(run - at));
+            const int shown = std::min(static_cast<int>(run - at) - hidden, cells - written);
+            WriteText(x + written, y, colour, text.substr(at + hidden, static_cast<std::size_t>(shown)));
+            written += shown;
+            cell += static_cast<int>(run - at);
+            at = run;
+            continue;
+        }
         const std::size_t next = NextCharacterStart(text, at);
         const DrawnCharacter drawn = DrawnStep(text, at, next, colour, invalidColour);
         at = next;

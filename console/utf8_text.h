@@ -15,6 +15,10 @@
 int WriteUtf8Text(int x, int y, std::uint8_t colour, std::uint8_t invalidColour, std::string_view text, int firstCell,
                   int cells);
 
+// The invalidColour of the editor's texts and names: bright white on red,
+// apart from the text, syntax, selection and status colours.
+inline constexpr std::uint8_t InvalidByteColour = 0x4F;
+
 // The byte that stands in video memory for a character code page 437 lacks,
 // and the glyph shown for the half of a wide character at an edge.
 inline constexpr std::uint8_t BeyondCp437Byte = 0xFE; // ■

@@ -6,6 +6,7 @@
 #include "dialogs/dialog_wait.h"
 #include "dialogs/prompts.h"
 #include "text/short_string.h"
+#include "text/shown_names.h"
 #include "text/string_utils.h"
 
 #include <algorithm>
@@ -46,7 +47,19 @@ struct ListArea {
     int x, y;          // top-left cell of the inner area
     int width, height; // W and H: the inner size
     std::uint8_t colour, selectedColour;
+    ListRows rows;
 };
+
+// One row of the list in its colour across the area.
+void DrawRow(const ListArea& area, int y, std::uint8_t colour, std::string_view row)
+{
+    if (area.rows == ListRows::Glyphs || !NamesShowAsCharacters()) {
+        WriteText(area.x, y, colour, PadRightTo(row, area.width));
+        return;
+    }
+    FillCells(area.x, y, colour, ' ', area.width);
+    WriteName(area.x, y, colour, row, area.width);
+}
 
 // Draws the page that holds the selected row; rows before it are skipped.
 void DrawPage(const ListArea& area, const std::uint8_t* items, std::int16_t selected)
@@ -59,7 +72,7 @@ void DrawPage(const ListArea& area, const std::uint8_t* items, std::int16_t sele
         String255 row = TakeRow(p);
         if (index < pageStart) continue;
         std::uint8_t colour = index == selected ? area.selectedColour : area.colour;
-        WriteText(area.x, area.y + index - pageStart, colour, PadRightTo(row.View(), area.width));
+        DrawRow(area, area.y + index - pageStart, colour, row.View());
     }
 }
 
@@ -109,24 +122,25 @@ std::int16_t MouseSelection(const ListArea& area, const ListMouseInput& input, s
 
 // The frame cut to the screen: whole, or not drawn at all when not even its
 // corners and one inner cell fit.
-ListArea FittedArea(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour)
+ListArea FittedArea(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour,
+                    ListRows rows)
 {
     width = std::min(width, ScreenColumns() - x);
     height = std::min(height, ScreenRows() - y);
-    if (width < 3 || height < 3) return {x + 1, y + 1, 0, 0, colour, selectedColour};
+    if (width < 3 || height < 3) return {x + 1, y + 1, 0, 0, colour, selectedColour, rows};
     DrawFrame(x, y, width, height, colour);
-    return {x + 1, y + 1, width - 2, height - 2, colour, selectedColour};
+    return {x + 1, y + 1, width - 2, height - 2, colour, selectedColour, rows};
 }
 
 // The list's key loop. With wheelBeside given, the wheel turned outside the
 // frame ends the list with MouseKeyWord and its steps stored there; without
 // it the wheel moves the selection wherever the pointer is.
 std::uint16_t RunList(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour,
-                      const std::uint8_t* items, std::int16_t& selected, int* wheelBeside)
+                      const std::uint8_t* items, std::int16_t& selected, int* wheelBeside, ListRows rows)
 {
     HideCursor();
     PushShadow();
-    ListArea area = FittedArea(x, y, width, height, colour, selectedColour);
+    ListArea area = FittedArea(x, y, width, height, colour, selectedColour, rows);
     std::int16_t last = LastRowIndex(items);
     std::uint16_t keyWord = 0;
     for (;;) {
@@ -166,14 +180,14 @@ std::uint16_t RunList(int x, int y, int width, int height, std::uint8_t colour, 
 } // namespace
 
 std::uint16_t ListWindow(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour,
-                         const std::uint8_t* items, std::int16_t& selected)
+                         const std::uint8_t* items, std::int16_t& selected, ListRows rows)
 {
-    return RunList(x, y, width, height, colour, selectedColour, items, selected, nullptr);
+    return RunList(x, y, width, height, colour, selectedColour, items, selected, nullptr, rows);
 }
 
 std::uint16_t ListWindowBeside(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour,
                                const std::uint8_t* items, std::int16_t& selected, int& wheelBeside)
 {
     wheelBeside = 0;
-    return RunList(x, y, width, height, colour, selectedColour, items, selected, &wheelBeside);
+    return RunList(x, y, width, height, colour, selectedColour, items, selected, &wheelBeside, ListRows::Glyphs);
 }

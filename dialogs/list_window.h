@@ -9,8 +9,11 @@
 // left out, with its rows, when not even three cells by three fit. After a
 // change of the screen size ScreenSizeKeyWord is returned with the screen drawn
 // anew under the list (dialogs/dialog_wait.h), and the caller shows it again.
+// How the rows' bytes are shown: each as its code page 437 glyph, or as a file
+// name is (text/shown_names.h), as characters when the console is UTF-8.
+enum class ListRows : std::uint8_t { Glyphs, FileNames };
 std::uint16_t ListWindow(int x, int y, int width, int height, std::uint8_t colour, std::uint8_t selectedColour,
-                         const std::uint8_t* items, std::int16_t& selected);
+                         const std::uint8_t* items, std::int16_t& selected, ListRows rows = ListRows::Glyphs);
 
 // As ListWindow, for a list shown beside something the wheel scrolls: a wheel
 // turned with the pointer outside the frame ends the list, MouseKeyWord is

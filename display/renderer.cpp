@@ -1,9 +1,13 @@
 #include "display/renderer.h"
 
+#include "console/shadow_plane.h"
 #include "console/text_screen.h"
+#include "console/utf8_text.h"
 #include "display/syntax_colouring.h"
 #include "editing/selection.h"
+#include "text/line_cells.h"
 #include "text/line_store.h"
+#include "text/shown_names.h"
 #include "text/string_utils.h"
 
 #include <algorithm>
@@ -25,6 +29,58 @@ std::string_view CutToCells(std::string_view text, int cells)
 }
 
 std::uint8_t* RowCells(int row) { return ShadowScreen() + static_cast<std::ptrdiff_t>(row) * RowBytes(); }
+
+bool IsUtf8(const EditWindow& w) { return w.textMode == TextMode::Utf8; }
+
+// Opens the status bar's info block of a UTF-8 window; a code page 437
+// window's bar has none.
+constexpr std::string_view Utf8WindowMark = "UTF-8 ";
+
+// The code point plane values of a UTF-8 window's row for the colouring; none
+// for a code page 437 window, whose rows are bytes alone.
+const std::uint32_t* RowPlane(const EditWindow& w, int row)
+{
+    return IsUtf8(w) ? ShadowPlaneCells() + static_cast<std::ptrdiff_t>(row) * (RowBytes() / 2) : nullptr;
+}
+
+// Writes the visible part of a line's text on a row: bytes as glyphs, or in a
+// UTF-8 window the characters from cell scrollColumn on.
+void WriteRowText(const Editor& editor, int row, std::uint8_t colour, std::string_view text)
+{
+    const EditWindow& w = *editor.currentWindow;
+    if (IsUtf8(w)) WriteUtf8Text(0, row, colour, InvalidByteColour, text, w.scrollColumn, w.config->width);
+    else WriteText(0, row, colour, VisiblePart(editor, text));
+}
+
+// The selection's ends as they stand on line n, whose text is given: columns
+// count cells (+ 1) in a UTF-8 window, as scrollColumn does; a code page 437
+// window's bytes are its cells.
+SelectionEnds InCells(const EditWindow& w, const SelectionEnds& s, std::int32_t n, std::string_view text)
+{
+    if (!IsUtf8(w)) return s;
+    auto cellColumn = [&](std::int16_t column) {
+        return static_cast<std::int16_t>(CellOfColumn(TextMode::Utf8, text, column) + 1);
+    };
+    SelectionEnds cells = s;
+    if (n == s.startLine) cells.startColumn = cellColumn(s.startColumn);
+    if (n == s.endLine) cells.endColumn = cellColumn(s.endColumn);
+    return cells;
+}
+
+// The column the status bar shows: in a UTF-8 window the characters before
+// the cursor, plus one.
+int ShownColumn(const EditWindow& w)
+{
+    if (!IsUtf8(w)) return w.cursorColumn;
+    return CharactersBefore(TextMode::Utf8, w.lineBuffer.View(), w.cursorColumn) + 1;
+}
+
+// The cursor's cell on its row (0-based, after scrolling).
+int CursorCell(const EditWindow& w)
+{
+    if (!IsUtf8(w)) return w.cursorColumn - w.scrollColumn - 1;
+    return CellOfColumn(TextMode::Utf8, w.lineBuffer.View(), w.cursorColumn) - w.scrollColumn;
+}
 
 // Colours the selected cells of a text row that is not the cursor row.
 void MarkSelectionOnRow(const EditWindow& w, int row, std::int32_t n, const SelectionEnds& s)
@@ -88,9 +144,10 @@ void DrawTextArea(Editor& editor)
         bool inside = w.selecting && StrictlyBetween(n, s.startLine, s.endLine);
         std::uint8_t rowColour = inside ? c.selectionColour : c.textColour;
         ClearToRowEnd(0, row, rowColour);
-        WriteText(0, row, rowColour, VisiblePart(editor, LineGetText(line)));
-        if (w.selecting) MarkSelectionOnRow(w, row, n, s);
-        HighlightRow(w.language, c.width, c.syntaxColour, c.textColour, RowCells(row));
+        const String255 text = LineGetText(line);
+        WriteRowText(editor, row, rowColour, text.View());
+        if (w.selecting) MarkSelectionOnRow(w, row, n, InCells(w, s, n, text.View()));
+        HighlightRow(w.language, c.width, c.syntaxColour, c.textColour, RowCells(row), RowPlane(w, row));
         line = LineNext(line);
     }
 }
@@ -102,17 +159,18 @@ void DrawCursorRow(Editor& editor)
     int row = w.cursorRow + 1;
     if (row >= c.height) return; // a screen of the status row alone has no text row
     ClearToRowEnd(0, row, c.textColour);
-    SetCursorPos(w.cursorColumn - w.scrollColumn - 1, row);
-    WriteText(0, row, c.textColour, VisiblePart(editor, w.lineBuffer));
+    const int cursorCell = CursorCell(w);
+    SetCursorPos(cursorCell, row);
+    WriteRowText(editor, row, c.textColour, w.lineBuffer.View());
     if (w.selecting) {
         SelectionEnds s;
-        SelectionBounds(*editor.currentWindow, s.startColumn, s.startLine, s.endColumn, s.endLine);
-        auto [x, k] = SelectionOnCursorRow(w, LineNumberOf(w.currentLine), s);
+        SelectionBounds(w, s.startColumn, s.startLine, s.endColumn, s.endLine);
+        const std::int32_t n = LineNumberOf(w.currentLine);
+        auto [x, k] = SelectionOnCursorRow(w, n, InCells(w, s, n, w.lineBuffer.View()));
         if (k > 0) SetCellColours(x, row, c.selectionColour, k);
     }
-    HighlightRow(w.language, c.width, c.syntaxColour, c.textColour, RowCells(row));
-    MarkMatchingBracket(c.width, static_cast<std::int16_t>(w.cursorColumn - w.scrollColumn - 1), BracketMark,
-                        RowCells(row));
+    HighlightRow(w.language, c.width, c.syntaxColour, c.textColour, RowCells(row), RowPlane(w, row));
+    MarkMatchingBracket(c.width, static_cast<std::int16_t>(cursorCell), BracketMark, RowCells(row), RowPlane(w, row));
 }
 
 void DrawStatusBar(Editor& editor)
@@ -125,7 +183,8 @@ void DrawStatusBar(Editor& editor)
         return;
     }
     String255 total = LongText(w.lineCount);
-    String255 info = PadLeftTo(IntText(w.cursorColumn), 3);
+    String255 info = IsUtf8(w) ? String255{Utf8WindowMark} : String255{};
+    info.Append(PadLeftTo(IntText(ShownColumn(w)), 3));
     info.Append(' ');
     info.Append(PadLeftTo(LongText(LineNumberOf(w.currentLine)), total.Length()));
     info.Append('/');
@@ -139,10 +198,10 @@ void DrawStatusBar(Editor& editor)
     // The info block ends in the last column, or follows the name when both do
     // not fit; the row is blank between them. Placed by column rather than by
     // padding a string, so that it stands flush right on rows wider than 255.
-    const int infoColumn = std::max(c.width - info.Length(), name.Length());
+    const int infoColumn = std::max(c.width - info.Length(), NameCells(name.View()));
     ClearToRowEnd(0, 0, c.statusColour);
     // The bar never runs past its row: a title wider than the screen is cut.
-    WriteText(0, 0, c.statusColour, CutToCells(name.View(), c.width));
+    WriteName(0, 0, c.statusColour, name.View(), c.width);
     WriteText(infoColumn, 0, c.statusColour, CutToCells(info.View(), c.width - infoColumn));
 }
 

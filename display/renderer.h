@@ -1,6 +1,8 @@
 // Draws the current window into the ShadowScreen and copies it to the display:
 // the status bar on row 0 and the text area on rows 1 .. height - 1. Screen
-// column x of a text row shows text column scrollColumn + x + 1.
+// column x of a text row shows text column scrollColumn + x + 1. In a UTF-8
+// window the rows show characters (console/utf8_text.h) and scrollColumn
+// counts the cells hidden at the left.
 #pragma once
 
 #include "shell/commands.h"

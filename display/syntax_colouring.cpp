@@ -1,5 +1,6 @@
 #include "display/syntax_colouring.h"
 
+#include "console/utf8_text.h"
 #include "display/syntax_languages.h"
 
 #include <string_view>
@@ -31,35 +32,55 @@ struct OpenWord {
     std::string_view Text() const { return {text, static_cast<std::size_t>(length)}; }
 };
 
-} // namespace
-
-void HighlightRow(std::uint8_t languageId, std::int16_t count, std::uint8_t syntaxColour,
-                  std::uint8_t textColour, std::uint8_t* row)
+// The character a cell shows to the colouring. In a code page 437 row that is
+// its byte. A UTF-8 row has every character beyond ASCII as a byte of 80h and
+// above or (a character with combining marks, or one code page 437 lacks) as
+// a plane value, which reads as BeyondCp437Byte: so no ASCII byte stands for a
+// character that is not that ASCII character.
+template <bool Utf8>
+unsigned char CharacterOf(std::uint8_t* row, const std::uint32_t* plane, int cell)
 {
-    const SyntaxLanguage* language = FindLanguage(languageId);
-    if (!language) return;
+    if constexpr (Utf8)
+        if (plane[cell] != 0) return BeyondCp437Byte;
+    return CharAt(row, cell);
+}
+
+// In a UTF-8 row a character beyond ASCII belongs to words (so an identifier
+// next to "é" is no keyword), unless it is one of the language's delimiters
+// (box drawing in plain text).
+template <bool Utf8>
+bool IsWordCell(unsigned char c, const SyntaxLanguage& language)
+{
+    return IsWordChar(c) || (Utf8 && c >= 0x80 && !language.delimiterSet[c]);
+}
+
+template <bool Utf8>
+void ColourWords(const SyntaxLanguage& language, const std::uint32_t* plane, std::int16_t count,
+                 std::uint8_t syntaxColour, std::uint8_t textColour, std::uint8_t* row)
+{
     OpenWord word;
     for (int cell = 0; cell < count; ++cell) {
         if (AttributeAt(row, cell) != textColour) {
             word.open = false;
             continue;
         }
-        unsigned char c = CharAt(row, cell);
-        if (IsWordChar(c)) {
+        unsigned char c = CharacterOf<Utf8>(row, plane, cell);
+        if (IsWordCell<Utf8>(c, language)) {
             word.Add(cell, c);
             continue;
         }
-        if (word.MayBeKeyword() && IsKeyword(*language, word.Text()))
+        if (word.MayBeKeyword() && IsKeyword(language, word.Text()))
             for (int wordCell = word.start; wordCell < cell; ++wordCell) AttributeAt(row, wordCell) = syntaxColour;
         word.open = false;
-        if (language->delimiterSet[c]) AttributeAt(row, cell) = syntaxColour;
+        if (language.delimiterSet[c]) AttributeAt(row, cell) = syntaxColour;
     }
 }
 
-void MarkMatchingBracket(std::int16_t count, std::int16_t cursorCell, std::uint8_t mark, std::uint8_t* row)
+template <bool Utf8>
+void MarkPartner(std::int16_t count, std::int16_t cursorCell, std::uint8_t mark, std::uint8_t* row,
+                 const std::uint32_t* plane)
 {
-    if (cursorCell < 0 || cursorCell >= count) return;
-    std::uint8_t bracket = CharAt(row, cursorCell);
+    std::uint8_t bracket = CharacterOf<Utf8>(row, plane, cursorCell);
     std::uint8_t partner;
     int step;
     switch (bracket) {
@@ -75,7 +96,7 @@ void MarkMatchingBracket(std::int16_t count, std::int16_t cursorCell, std::uint8
     // nesting back to 0 is the matching one.
     int nesting = 0;
     for (int cell = cursorCell; cell >= 0 && cell < count; cell += step) {
-        std::uint8_t c = CharAt(row, cell);
+        std::uint8_t c = CharacterOf<Utf8>(row, plane, cell);
         if (c == bracket) {
             ++nesting;
         } else if (c == partner && --nesting == 0) {
@@ -83,4 +104,23 @@ void MarkMatchingBracket(std::int16_t count, std::int16_t cursorCell, std::uint8
             return;
         }
     }
+}
+
+} // namespace
+
+void HighlightRow(std::uint8_t languageId, std::int16_t count, std::uint8_t syntaxColour, std::uint8_t textColour,
+                  std::uint8_t* row, const std::uint32_t* plane)
+{
+    const SyntaxLanguage* language = FindLanguage(languageId);
+    if (!language) return;
+    if (plane) ColourWords<true>(*language, plane, count, syntaxColour, textColour, row);
+    else ColourWords<false>(*language, plane, count, syntaxColour, textColour, row);
+}
+
+void MarkMatchingBracket(std::int16_t count, std::int16_t cursorCell, std::uint8_t mark, std::uint8_t* row,
+                         const std::uint32_t* plane)
+{
+    if (cursorCell < 0 || cursorCell >= count) return;
+    if (plane) MarkPartner<true>(count, cursorCell, mark, row, plane);
+    else MarkPartner<false>(count, cursorCell, mark, row, plane);
 }

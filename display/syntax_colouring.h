@@ -22,13 +22,17 @@ constexpr bool IsWordChar(unsigned char c)
 // ends it; a cell of another colour drops an open word, and a word still open
 // at the row's end is not looked up. A text-coloured character above 32 that is
 // one of the language's delimiters gets the syntax colour. An unknown language
-// leaves the row alone.
-void HighlightRow(std::uint8_t languageId, std::int16_t count, std::uint8_t syntaxColour,
-                  std::uint8_t textColour, std::uint8_t* row);
+// leaves the row alone. A UTF-8 row passes its cells' code point plane values
+// (console/utf8_text.h): there every character beyond ASCII belongs to words
+// unless the language has it as a delimiter.
+void HighlightRow(std::uint8_t languageId, std::int16_t count, std::uint8_t syntaxColour, std::uint8_t textColour,
+                  std::uint8_t* row, const std::uint32_t* plane = nullptr);
 
 // When the character in cell cursorCell (0-based) is one of ( ) [ ] { }, finds
 // its partner within the count cells of the row, counting nesting of the same
 // kind only (rightwards from an opening bracket, leftwards from a closing one),
 // and writes mark into the partner's character byte; its attribute stays. No
-// partner in the row, or a cursor cell outside the row, changes nothing.
-void MarkMatchingBracket(std::int16_t count, std::int16_t cursorCell, std::uint8_t mark, std::uint8_t* row);
+// partner in the row, or a cursor cell outside the row, changes nothing. In a
+// UTF-8 row (plane given) a cell with a plane value is no bracket.
+void MarkMatchingBracket(std::int16_t count, std::int16_t cursorCell, std::uint8_t mark, std::uint8_t* row,
+                         const std::uint32_t* plane = nullptr);

@@ -44,15 +44,39 @@ struct Frame {
     {
         return picture.codePoints.empty() ? 0 : picture.codePoints[static_cast<std::size_t>(y) * columns + x];
     }
+    std::uint32_t* ShownPoints(int y) const
+    {
+        return picture.codePoints.empty() ? nullptr : picture.codePoints.data() + static_cast<std::size_t>(y) * columns;
+    }
+    // Row shownRow as shown looks like row wantedRow as wanted, plane included.
+    bool RowLooksLike(int shownRow, int wantedRow) const
+    {
+        if (std::memcmp(Shown(shownRow), Wanted(wantedRow), RowBytes()) != 0) return false;
+        if (!planeInUse) return true;
+        for (int x = 0; x < columns; ++x)
+            if (ShownPoint(shownRow, x) != WantedPoint(wantedRow, x)) return false;
+        return true;
+    }
     bool WantedBlank(int y, int x) const { return IsBlank(Wanted(y, x)[0]) && WantedPoint(y, x) == 0; }
     bool Changed(int y, int x) const
     {
         if (!LooksSame(Shown(y, x), Wanted(y, x))) return true;
         return planeInUse && ShownPoint(y, x) != WantedPoint(y, x); // else both are 0
     }
+    // Row y's plane values as shown and as wanted are the same.
+    bool PlaneRowSame(int y) const
+    {
+        const std::uint32_t* shown = ShownPoints(y);
+        const std::uint32_t* wantedRow = codePoints ? codePoints + static_cast<std::size_t>(y) * columns : nullptr;
+        if (shown && wantedRow) return std::equal(shown, shown + columns, wantedRow);
+        const std::uint32_t* only = shown ? shown : wantedRow;
+        return !only || std::all_of(only, only + columns, [](std::uint32_t point) { return point == 0; });
+    }
     bool RowChanged(int y) const
     {
-        if (!planeInUse && std::memcmp(Shown(y), Wanted(y), RowBytes()) == 0) return false;
+        const bool planeSame = !planeInUse || PlaneRowSame(y);
+        if (!planeSame) return true;
+        if (std::memcmp(Shown(y), Wanted(y), RowBytes()) == 0) return false;
         for (int x = 0; x < columns; ++x)
             if (Changed(y, x)) return true;
         return false;
@@ -279,17 +303,14 @@ void AppendViewScroll(std::string& out, const Frame& frame)
     int rows = frame.rows;
     if (rows - Top < 3) return;
     std::size_t rowBytes = frame.RowBytes();
-    auto same = [&](int shownRow, int wantedRow) {
-        return std::memcmp(frame.Shown(shownRow), frame.Wanted(wantedRow), rowBytes) == 0;
-    };
     int unchanged = 0, up = 0, down = 0;
-    for (int y = Top; y < rows; ++y) unchanged += same(y, y);
+    for (int y = Top; y < rows; ++y) unchanged += frame.RowLooksLike(y, y);
     // At most all rows but one match their neighbours: with nearly every row
     // in place (as after typing) no scroll can pay.
     if (rows - Top - 1 <= unchanged + 2) return;
     for (int y = Top; y < rows; ++y) {
-        if (y + 1 < rows) up += same(y + 1, y);
-        if (y > Top) down += same(y - 1, y);
+        if (y + 1 < rows) up += frame.RowLooksLike(y + 1, y);
+        if (y > Top) down += frame.RowLooksLike(y - 1, y);
     }
     int by = up > down ? 1 : -1;
     if (std::max(up, down) <= unchanged + 2) return;
@@ -300,30 +321,73 @@ void AppendViewScroll(std::string& out, const Frame& frame)
     if (by > 0) std::memmove(region, region + rowBytes, regionBytes - rowBytes);
     else std::memmove(region + rowBytes, region, regionBytes - rowBytes);
     for (int x = 0; x < frame.columns; ++x) frame.MarkFilled(frame.Shown(filledRow, x), frame.Wanted(filledRow, x));
+    if (std::uint32_t* points = frame.ShownPoints(Top)) { // the plane moves with the rows
+        const std::size_t columns = static_cast<std::size_t>(frame.columns), moved = (rows - Top - 1) * columns;
+        if (by > 0) std::copy(points + columns, points + columns + moved, points);
+        else std::copy_backward(points, points + moved, points + moved + columns);
+        std::fill_n(frame.ShownPoints(filledRow), columns, 0u);
+    }
 }
 
-int ChangedCells(const Frame& frame, const std::uint8_t* shownRow, int y)
+// Row y as the terminal shows it, cells and plane values (none while the plane
+// is not in use).
+struct ShownRow {
+    std::vector<std::uint8_t> cells;
+    std::vector<std::uint32_t> points;
+};
+
+// The cells of row y that differ from the row shown as cells and points (null:
+// none in use).
+int ChangedCells(const Frame& frame, const std::uint8_t* cells, const std::uint32_t* points, int y)
 {
     int n = 0;
-    for (int x = 0; x < frame.columns; ++x) n += !frame.LooksSame(shownRow + 2 * x, frame.Wanted(y, x));
+    for (int x = 0; x < frame.columns; ++x) n += !frame.LooksSame(cells + 2 * x, frame.Wanted(y, x));
+    if (!frame.planeInUse) return n;
+    for (int x = 0; x < frame.columns; ++x) { // a cell whose glyph alone differs counts too
+        const std::uint32_t point = points ? points[x] : 0;
+        n += frame.LooksSame(cells + 2 * x, frame.Wanted(y, x)) && point != frame.WantedPoint(y, x);
+    }
     return n;
+}
+
+ShownRow RowAsShown(const Frame& frame, int y)
+{
+    ShownRow row{{frame.Shown(y), frame.Shown(y) + frame.RowBytes()}, {}};
+    if (const std::uint32_t* points = frame.ShownPoints(y)) row.points.assign(points, points + frame.columns);
+    return row;
+}
+
+// Moves the values from at on by one place, right (+1) or left (-1): the one
+// moved out at the end is lost, the one at the gap stays to be filled.
+template <typename Value>
+void ShiftFrom(std::vector<Value>& values, std::size_t at, std::size_t width, int by)
+{
+    if (values.empty()) return;
+    if (by > 0) std::copy_backward(values.begin() + at, values.end() - width, values.end());
+    else std::copy(values.begin() + at + width, values.end(), values.begin() + at);
 }
 
 // Row y as the terminal shows it after inserting (+1) or deleting (-1) one cell
 // at column x; the cell it fills itself is marked so.
-std::vector<std::uint8_t> Shifted(const Frame& frame, int y, int x, int by)
+ShownRow Shifted(const Frame& frame, int y, int x, int by)
 {
-    std::vector<std::uint8_t> row(frame.Shown(y), frame.Shown(y) + frame.RowBytes());
-    std::size_t at = 2 * static_cast<std::size_t>(x), filled;
-    if (by > 0) {
-        std::copy_backward(row.begin() + at, row.end() - 2, row.end());
-        filled = at;
-    } else {
-        std::copy(row.begin() + at + 2, row.end(), row.begin() + at);
-        filled = row.size() - 2;
-    }
-    frame.MarkFilled(row.data() + filled, frame.Wanted(y) + filled);
+    ShownRow row = RowAsShown(frame, y);
+    ShiftFrom(row.cells, 2 * static_cast<std::size_t>(x), 2, by);
+    ShiftFrom(row.points, static_cast<std::size_t>(x), 1, by);
+    const std::size_t filled = by > 0 ? static_cast<std::size_t>(x) : static_cast<std::size_t>(frame.columns - 1);
+    frame.MarkFilled(row.cells.data() + 2 * filled, frame.Wanted(y) + 2 * filled);
+    if (!row.points.empty()) row.points[filled] = 0;
     return row;
+}
+
+// Terminals differ in what a shift does to a character two cells wide that
+// it cuts: none is cut. An insertion may stand before one, not in it; a
+// deletion takes no cell of one.
+bool ShiftCutsWideCharacter(const Frame& frame, int y, int x, int by)
+{
+    const bool tailAtX = frame.ShownPoint(y, x) == VideoWideTail;
+    const bool headAtX = x + 1 < frame.columns && frame.ShownPoint(y, x + 1) == VideoWideTail;
+    return tailAtX || (by < 0 && headAtX);
 }
 
 // Typing or deleting inside a line moves the rest of it by one cell: the
@@ -334,12 +398,13 @@ void AppendRowShift(std::string& out, const Frame& frame, int y)
     while (x < frame.columns && !frame.Changed(y, x)) ++x;
     if (x >= frame.columns - 1) return;
     constexpr int ShiftCost = 3; // cells' worth of bytes that the shift itself costs
-    int best = ChangedCells(frame, frame.Shown(y), y) - ShiftCost, bestBy = 0;
+    int best = ChangedCells(frame, frame.Shown(y), frame.ShownPoints(y), y) - ShiftCost, bestBy = 0;
     if (best <= 0) return; // a shifted row cannot have fewer than no changed cells
-    std::vector<std::uint8_t> bestRow;
+    ShownRow bestRow;
     for (int by : {+1, -1}) {
-        std::vector<std::uint8_t> row = Shifted(frame, y, x, by);
-        int changed = ChangedCells(frame, row.data(), y);
+        if (ShiftCutsWideCharacter(frame, y, x, by)) continue;
+        ShownRow row = Shifted(frame, y, x, by);
+        int changed = ChangedCells(frame, row.cells.data(), row.points.empty() ? nullptr : row.points.data(), y);
         if (changed >= best) continue;
         best = changed;
         bestBy = by;
@@ -348,7 +413,8 @@ void AppendRowShift(std::string& out, const Frame& frame, int y)
     if (bestBy == 0) return;
     AppendMove(out, frame.picture.pen, y, x, frame.rows);
     out += bestBy > 0 ? "\x1b[@" : "\x1b[P";
-    std::copy(bestRow.begin(), bestRow.end(), frame.Shown(y));
+    std::copy(bestRow.cells.begin(), bestRow.cells.end(), frame.Shown(y));
+    if (std::uint32_t* points = frame.ShownPoints(y)) std::copy(bestRow.points.begin(), bestRow.points.end(), points);
 }
 
 } // namespace
@@ -388,13 +454,18 @@ void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int c
     const auto inUse = [](const std::uint32_t* plane, std::size_t count) {
         return plane && std::any_of(plane, plane + count, [](std::uint32_t point) { return point != 0; });
     };
-    const bool planeInUse = inUse(codePoints, cellCount) || inUse(picture.codePoints.data(), picture.codePoints.size());
+    // The picture keeps a plane only after a frame that used one.
+    const bool wantedInUse = inUse(codePoints, cellCount);
+    const bool planeInUse = wantedInUse || !picture.codePoints.empty();
     Frame frame{picture, cells, columns, rows, colours, codePoints, planeInUse};
     picture.columns = columns;
     picture.rows = rows;
     if (!known) {
         StartFromClearScreen(out, frame);
-    } else if (!planeInUse) { // moving cells would leave the plane behind
+    } else {
+        // Scrolls and shifts move the shown plane with the cells: it needs a
+        // value for every cell while any is in use.
+        if (planeInUse && picture.codePoints.empty()) picture.codePoints.assign(cellCount, 0);
         AppendViewScroll(out, frame);
         if (picture.abilities.shiftCharacters)
             for (int y = 0; y < rows; ++y)
@@ -406,7 +477,7 @@ void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int c
         if (y != cursorRow && frame.RowChanged(y)) AppendRowUpdate(out, frame, y);
     if (cursorRow >= 0 && cursorRow < rows && frame.RowChanged(cursorRow)) AppendRowUpdate(out, frame, cursorRow);
     picture.cells.assign(cells, cells + bytes);
-    if (planeInUse && codePoints) picture.codePoints.assign(codePoints, codePoints + cellCount);
+    if (wantedInUse) picture.codePoints.assign(codePoints, codePoints + cellCount);
     else picture.codePoints.clear();
 }
 

@@ -316,3 +316,91 @@ TEST(TerminalOutput, AClusterIsSentWholeAndTheNextCellPlacedAfterIt)
     ASSERT_NE(out.find(colour), std::string::npos);
     EXPECT_EQ(out.substr(out.find(colour) + colour.size()), "e\xCC\x81\r\x1b[Cxxx");
 }
+
+namespace {
+
+constexpr std::uint8_t BeyondCp437Byte = 0xFE; // what video memory holds for a plane cell
+
+// A screen of columns x 2 cells, row 1 showing text as the renderer draws it:
+// ASCII as bytes; other characters as BeyondCp437Byte with their code point in
+// the plane, those of U+4E00 to U+9FFF two cells wide.
+struct PlaneScreen {
+    std::vector<std::uint8_t> cells;
+    std::vector<std::uint32_t> plane;
+};
+
+PlaneScreen WithText(std::u32string_view text, int columns = 20)
+{
+    PlaneScreen screen{Blank(columns, 2), std::vector<std::uint32_t>(2 * static_cast<std::size_t>(columns), 0)};
+    int x = columns;
+    auto put = [&](std::uint8_t byte, std::uint32_t point) {
+        screen.cells[2 * static_cast<std::size_t>(x)] = byte;
+        screen.plane[static_cast<std::size_t>(x++)] = point;
+    };
+    for (char32_t c : text) {
+        if (c < 0x80) {
+            put(static_cast<std::uint8_t>(c), 0);
+            continue;
+        }
+        put(BeyondCp437Byte, c);
+        if (c >= 0x4E00 && c <= 0x9FFF) put(BeyondCp437Byte, VideoWideTail);
+    }
+    return screen;
+}
+
+} // namespace
+
+// Typing or deleting in a row of characters beyond code page 437 shifts the
+// row as in one of bytes: the plane moves with the cells.
+TEST(TerminalOutput, RowsWithPlaneCellsAreShiftedToo)
+{
+    struct Case {
+        const char* name;
+        std::u32string before, after;
+        int cursor; // where the cursor stood before the change
+        std::string sent;
+    };
+    const Case cases[] = {
+        {"typed before Cyrillic", U"\u0416\u0443\u043A x", U"X\u0416\u0443\u043A x", 0, "\x1b[@X"},
+        {"deleted before Cyrillic", U"X\u0416\u0443\u043A x", U"\u0416\u0443\u043A x", 0, "\x1b[P"},
+        {"typed before a wide character", U"\u4E2D\u6587 x", U"X\u4E2D\u6587 x", 0, "\x1b[@X"},
+        {"deleted before a wide character", U"a\u4E2D\u6587 x", U"\u4E2D\u6587 x", 0, "\x1b[P"},
+        {"typed after one", U"\u4E2D\u6587 x", U"\u4E2DX\u6587 x", 2, "\x1b[@X"},
+    };
+    for (const Case& c : cases) {
+        TerminalPicture picture;
+        std::string out;
+        PlaneScreen before = WithText(c.before), after = WithText(c.after);
+        AppendCellUpdate(picture, before.cells.data(), 20, 2, {}, out, 1, before.plane.data());
+        AppendCursorUpdate(picture, CursorLook::TerminalOwn, 1, c.cursor, 0, out);
+        out.clear();
+        AppendCellUpdate(picture, after.cells.data(), 20, 2, {}, out, 1, after.plane.data());
+        EXPECT_EQ(out, c.sent) << c.name;
+    }
+}
+
+// A view of characters beyond code page 437 moved by one line is scrolled by
+// the terminal as one of bytes is: the status bar and the new row are sent.
+TEST(TerminalOutput, AViewWithPlaneCellsIsScrolledByTheTerminal)
+{
+    constexpr int Columns = 10, Rows = 6;
+    auto screenFrom = [&](int firstLine) {
+        PlaneScreen screen{Blank(Columns, Rows), std::vector<std::uint32_t>(Columns * Rows, 0)};
+        for (int y = 1; y < Rows; ++y) {
+            screen.cells[2 * (y * Columns)] = screen.cells[2 * (y * Columns + 1)] = BeyondCp437Byte;
+            screen.plane[static_cast<std::size_t>(y * Columns)] = 0x4E00 + static_cast<std::uint32_t>(firstLine + y);
+            screen.plane[static_cast<std::size_t>(y * Columns + 1)] = VideoWideTail;
+        }
+        screen.cells[0] = static_cast<std::uint8_t>('0' + firstLine);
+        return screen;
+    };
+    TerminalPicture picture;
+    std::string out;
+    AppendCellUpdate(picture, screenFrom(0).cells.data(), Columns, Rows, {}, out, -1, screenFrom(0).plane.data());
+    out.clear();
+    AppendCellUpdate(picture, screenFrom(1).cells.data(), Columns, Rows, {}, out, -1, screenFrom(1).plane.data());
+    EXPECT_EQ(out, "\x1b[2H\x1b[M\x1b[H1\x1b[6H\u4E06");
+    out.clear();
+    AppendCellUpdate(picture, screenFrom(0).cells.data(), Columns, Rows, {}, out, -1, screenFrom(0).plane.data());
+    EXPECT_EQ(out, "\x1b[2H\x1b[L\x1b[H0\r\n\u4E01") << "and back";
+}

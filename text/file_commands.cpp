@@ -14,6 +14,7 @@
 #include "text/line_store.h"
 #include "text/load_notice.h"
 #include "text/long_names.h"
+#include "text/shown_names.h"
 #include "text/string_utils.h"
 #include "text/text_file.h"
 
@@ -27,20 +28,12 @@ constexpr int NameFieldWidth = 32;
 
 const ScreenConfig& ConfigOf(const Editor& editor) { return *editor.currentWindow->config; }
 
-// The part of text that fits on row 0 from column on: the cell writers do not clip.
-std::string_view CutToRow(std::string_view text, int column)
-{
-    int room = ScreenColumns() - column;
-    if (room <= 0) return {};
-    return text.substr(0, std::min(text.size(), static_cast<std::size_t>(room)));
-}
-
 // Clears the status row, writes text at column in statusColour and shows it.
 void ShowStatusText(const Editor& editor, int column, std::string_view text)
 {
     const ScreenConfig& config = ConfigOf(editor);
     ClearToRowEnd(0, 0, config.statusColour);
-    WriteText(column, 0, config.statusColour, CutToRow(text, column));
+    WriteName(column, 0, config.statusColour, text, ScreenColumns() - column);
     FlushScreen();
 }
 
@@ -61,10 +54,9 @@ void DrawSaveQuestion(const void* context)
     const ScreenConfig& config = *window.config;
     constexpr int Column = 1;
     String255 head = QuotedTitle("Do you want save ", window);
-    std::string_view shownHead = CutToRow(head.View(), Column + QuestionTailCells);
     ClearToRowEnd(0, 0, config.statusColour);
-    WriteText(Column, 0, config.statusColour, shownHead);
-    int tailColumn = Column + static_cast<int>(shownHead.size());
+    const int room = ScreenColumns() - Column - QuestionTailCells;
+    int tailColumn = Column + WriteName(Column, 0, config.statusColour, head.View(), room);
     if (tailColumn + QuestionTailCells <= ScreenColumns())
         WriteMarkedText(tailColumn, 0, config.statusColour, config.statusHighlightColour, QuestionTail);
 }

@@ -37,6 +37,14 @@ int CellsOfStep(std::string_view line, std::size_t at, std::size_t next)
     return cells;
 }
 
+// An ASCII byte that no mark follows is a character of one cell: the common
+// case, stepped over without decoding.
+bool IsLoneAscii(std::string_view line, std::size_t at)
+{
+    return static_cast<unsigned char>(line[at]) < 0x80 &&
+           (at + 1 == line.size() || static_cast<unsigned char>(line[at + 1]) < 0x80);
+}
+
 } // namespace
 
 int CellOfColumn(TextMode mode, std::string_view line, int column)
@@ -45,6 +53,11 @@ int CellOfColumn(TextMode mode, std::string_view line, int column)
     const std::size_t end = OffsetOf(line, column);
     int cells = 0;
     for (std::size_t at = 0; at < end;) {
+        if (IsLoneAscii(line, at)) {
+            ++cells;
+            ++at;
+            continue;
+        }
         const std::size_t next = NextCharacterStart(line, at);
         cells += CellsOfStep(line, at, next);
         at = next;
@@ -83,7 +96,7 @@ int CharactersBefore(TextMode mode, std::string_view line, int column)
     if (OneCellPerByte(mode, line)) return column - 1;
     const std::size_t end = OffsetOf(line, column);
     int steps = 0;
-    for (std::size_t at = 0; at < end; at = NextCharacterStart(line, at)) ++steps;
+    for (std::size_t at = 0; at < end; at = IsLoneAscii(line, at) ? at + 1 : NextCharacterStart(line, at)) ++steps;
     return steps + std::max(column - 1 - static_cast<int>(line.size()), 0);
 }
 

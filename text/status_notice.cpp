@@ -3,6 +3,7 @@
 #include "console/keyboard.h"
 #include "console/text_screen.h"
 #include "dialogs/status_message.h"
+#include "text/shown_names.h"
 
 #include <algorithm>
 
@@ -21,10 +22,11 @@ int MarkedCells(std::string_view marked)
 // The end of name in at most cells cells, behind "..." when it had to be cut.
 std::string ShortenedName(std::string_view name, int cells)
 {
-    const std::size_t room = static_cast<std::size_t>(std::max(cells, 0));
-    if (name.size() <= room) return std::string(name);
-    if (room <= Ellipsis.size()) return std::string(name.substr(name.size() - room));
-    return std::string(Ellipsis) + std::string(name.substr(name.size() - (room - Ellipsis.size())));
+    const int room = std::max(cells, 0);
+    if (NameCells(name) <= room) return std::string(name);
+    const int ellipsis = static_cast<int>(Ellipsis.size());
+    if (room <= ellipsis) return std::string(name.substr(NameTailStart(name, room)));
+    return std::string(Ellipsis) + std::string(name.substr(NameTailStart(name, room - ellipsis)));
 }
 
 // Cells the wording leaves for the name on a row of columns cells.
@@ -35,7 +37,7 @@ int NameRoom(const NamedWording& wording, int columns)
 
 const NamedWording& WordingThatFits(std::string_view name, std::span<const NamedWording> wordings, int columns)
 {
-    const int needed = std::min(static_cast<int>(name.size()), FewestNameCells);
+    const int needed = std::min(NameCells(name), FewestNameCells);
     for (const NamedWording& wording : wordings)
         if (NameRoom(wording, columns) >= needed) return wording;
     return wordings.back();
@@ -67,8 +69,7 @@ void DrawNamedStatusText(const void* context)
     // least, and the end of the text goes.
     const int nameCells = std::max(NameRoom(wording, columns), FewestNameCells);
     const std::string shownName = ShortenedName(name, std::min(nameCells, columns - x));
-    WriteText(x, 0, config.statusColour, shownName);
-    x += static_cast<int>(shownName.size());
+    x += WriteName(x, 0, config.statusColour, shownName, columns - x);
     WriteMarkedText(x, 0, config.statusColour, config.statusHighlightColour,
                     FitMarkedText(wording.after, columns - x));
 }

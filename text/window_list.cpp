@@ -65,7 +65,7 @@ void ShowWindowList(Editor& editor)
     std::int16_t selected = start;
     for (;;) {
         std::uint16_t key = ListWindow(ListX, ListY, ListWidth, ListHeight, config.windowListColour,
-                                       config.windowListCurrentColour, text, selected);
+                                       config.windowListCurrentColour, text, selected, ListRows::FileNames);
         if (key == KeyEsc) break;
         if (key == KeyEnter || CharacterOf(key) == ' ') {
             if (selected != start) editor.currentWindow = WindowAt(editor, selected);

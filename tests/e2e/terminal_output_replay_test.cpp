@@ -1,6 +1,7 @@
 // The frame output replayed through a terminal emulator (libvterm): whatever
 // the terminal can do, the screen it ends up with is the intended one, cell by
 // cell with its colours, and no sequence it lacks is sent.
+#include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/terminal_output.h"
 #include "tests/e2e/editor_run.h"
@@ -126,5 +127,69 @@ TEST(TerminalOutputReplay, CellsBeyondTheBiosScreenTakeTheColourAtItsEdge)
                    Case{7, 19, ' ', 0x87}}) {
         EXPECT_EQ(shown[2 * (c.y * Columns + c.x)], c.character) << c.y << ',' << c.x;
         EXPECT_EQ(shown[2 * (c.y * Columns + c.x) + 1], c.attribute) << c.y << ',' << c.x;
+    }
+}
+
+namespace {
+
+// Screen with characters beyond code page 437 from line `first` on: a wide
+// character and a Cyrillic one on every text row, and `typed` letters before
+// row 2's, with the code point plane that goes with it.
+struct PlaneScreen {
+    Cells cells;
+    std::vector<std::uint32_t> plane;
+};
+
+PlaneScreen WideScreen(int first, int typed = 0)
+{
+    PlaneScreen screen{Screen(first), std::vector<std::uint32_t>(Columns * Rows, 0)};
+    for (int y = 1; y < Rows; ++y) {
+        const int x = y == 2 ? typed : 0;
+        for (int i = 0; i < Columns; ++i) screen.cells[2 * (y * Columns + i)] = ' ';
+        for (int i = 0; i < x; ++i) screen.cells[2 * (y * Columns + i)] = 'a';
+        for (int i = x; i < x + 3; ++i) screen.cells[2 * (y * Columns + i)] = 0xFE;
+        screen.plane[static_cast<std::size_t>(y * Columns + x)] = 0x4E00 + static_cast<std::uint32_t>(first + y);
+        screen.plane[static_cast<std::size_t>(y * Columns + x + 1)] = VideoWideTail;
+        screen.plane[static_cast<std::size_t>(y * Columns + x + 2)] = 0x0416;
+        screen.cells[2 * (y * Columns + x + 3)] = static_cast<std::uint8_t>('0' + (first + y) % 10);
+    }
+    return screen;
+}
+
+void ExpectShowsPlane(Replay& terminal, const PlaneScreen& screen, const std::string& step)
+{
+    for (int y = 0; y < Rows; ++y)
+        for (int x = 0; x < Columns; ++x) {
+            const std::uint32_t point = screen.plane[static_cast<std::size_t>(y * Columns + x)];
+            if (point == VideoWideTail) continue; // the terminal keeps nothing of its own there
+            VTermScreenCell cell;
+            vterm_screen_get_cell(terminal.screen, {y, x}, &cell);
+            char32_t shown = cell.chars[0] ? cell.chars[0] : U' ';
+            char32_t wanted = point ? point : Cp437ToUnicode(screen.cells[2 * (y * Columns + x)]);
+            ASSERT_EQ(shown, wanted) << step << " at " << y << ',' << x;
+        }
+}
+
+} // namespace
+
+TEST(TerminalOutputReplay, ScrollsAndShiftsCarryTheCodePointPlane)
+{
+    const std::vector<std::pair<const char*, PlaneScreen>> steps = {
+        {"first frame", WideScreen(1)},         {"scrolled up a line", WideScreen(2)},
+        {"scrolled back", WideScreen(1)},       {"typed before a wide character", WideScreen(1, 1)},
+        {"typed again", WideScreen(1, 2)},      {"deleted", WideScreen(1, 1)},
+        {"deleted up to it", WideScreen(1, 0)}, {"a page on", WideScreen(7)},
+    };
+    for (const Profile& profile : Profiles) {
+        Replay terminal;
+        TerminalPicture picture;
+        picture.abilities = profile.abilities;
+        for (const auto& [step, screen] : steps) {
+            std::string out;
+            AppendCellUpdate(picture, screen.cells.data(), Columns, Rows, {}, out, 2, screen.plane.data());
+            AppendCursorUpdate(picture, CursorLook::Block, 2, 3, 0, out);
+            terminal.Feed(out);
+            ExpectShowsPlane(terminal, screen, std::string(profile.name) + ", " + step);
+        }
     }
 }
