@@ -17,9 +17,21 @@ constexpr ScriptKey ModeKey{0x1600, keys::Alt}; // Alt+U
 std::string RandomUtf8Bytes(std::mt19937& random)
 {
     static const std::string pieces[] = {
-        "a",  "caf\xC3\xA9",      "\xD0\x96\xD0\xB8", "\xE4\xB8\xAD\xE6\x96\x87", "\xF0\x9F\x98\x80", "e\xCC\x81",
-        "\r",               "\x80",             "\xC0\x80",                 "\xED\xA0\x80",     "\xF4\x90\x80\x80",
-        "\xC3", "\xE4\xB8",       " ",                "\xEF\xBB\xBF",
+        "a",
+        "caf\xC3\xA9",
+        "\xD0\x96\xD0\xB8",
+        "\xE4\xB8\xAD\xE6\x96\x87",
+        "\xF0\x9F\x98\x80",
+        "e\xCC\x81",
+        "\r",
+        "\x80",
+        "\xC0\x80",
+        "\xED\xA0\x80",
+        "\xF4\x90\x80\x80",
+        "\xC3",
+        "\xE4\xB8",
+        " ",
+        "\xEF\xBB\xBF",
     };
     std::string bytes;
     for (int lines = 1 + static_cast<int>(random() % 12); lines > 0; --lines) {
