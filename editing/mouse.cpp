@@ -13,6 +13,7 @@
 #include "text/edit_windows.h"
 #include "text/line_cells.h"
 #include "text/line_store.h"
+#include "text/shown_names.h"
 #include "text/string_utils.h"
 
 #include <algorithm>
@@ -186,7 +187,10 @@ RedrawLevel DragTo(Editor& editor, Cell cell, bool step)
 }
 
 // The title at the left of the status bar, with the blank before it.
-bool OnTitle(const EditWindow& w, Cell cell) { return cell.row == 0 && cell.column <= StripBlanks(w.title).Length(); }
+bool OnTitle(const EditWindow& w, Cell cell)
+{
+    return cell.row == 0 && cell.column <= NameCells(StripBlanks(w.title).View());
+}
 
 } // namespace
 

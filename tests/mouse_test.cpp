@@ -1,5 +1,6 @@
 // The mouse in the editor, on the scripted face: clicks, drags and the wheel
 // go in as the terminal reports them, and the screen comes out.
+#include "platform/dos_code_page.h"
 #include "shell/the_editor.h"
 #include "tests/case_name.h"
 #include "tests/editor_session.h"
@@ -260,5 +261,22 @@ TEST(MouseInUtf8Text, ClicksLandOnWholeCharacters)
             EXPECT_EQ(Window().anchorColumn, c.anchorColumn);
         }
         EXPECT_EQ(Window().cursorColumn, c.cursorColumn);
+    }
+}
+
+// In a UTF-8 console the title takes its characters' cells, not its bytes.
+TEST(MouseTitle, EndsWhereTheNameShownEnds)
+{
+    TempDir dir;
+    const std::string accented = "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9.txt"; // 9 characters, 14 bytes
+    dir.Write("a.txt", "alpha");
+    dir.Write(accented, "beta");
+    for (int column : {9, 12}) {
+        SCOPED_TRACE(column);
+        ScriptStart(Columns, Rows);
+        DosSetActiveCodePage(CodePageUtf8);
+        Script({Click(column, 0), Lift(column, 0)});
+        RunEditor({dir.Path("a.txt"), dir.Path(accented)});
+        EXPECT_EQ(Window().title.View() == "a.txt", column == 9) << ScriptRowText(0);
     }
 }

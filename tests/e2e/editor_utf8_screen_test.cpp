@@ -17,7 +17,9 @@ TEST(EditorUtf8Screen, CharactersStandInTheirCellsAndTheCursorWithThem)
     EditorRun run;
     // "café Ж 中文 x", then "e" with a combining acute before "z", then a byte
     // that is no UTF-8: the file opens as code page 437, and Alt+U reads it as UTF-8.
-    run.dir.Write("U.TXT", "caf\xC3\xA9 \xD0\x96 \xE4\xB8\xAD\xE6\x96\x87 x\r\ne\xCC\x81z\r\na\xFF" "b\r\n");
+    run.dir.Write("U.TXT",
+                  "caf\xC3\xA9 \xD0\x96 \xE4\xB8\xAD\xE6\x96\x87 x\r\ne\xCC\x81z\r\na\xFF"
+                  "b\r\n");
     run.Start({"U.TXT"}, {"LC_ALL=C.UTF-8", "LANG=C.UTF-8"});
     ASSERT_TRUE(run.WaitForText("caf\u251C\u2310")) << run.Screen(); // é as two code page 437 glyphs
     run.Send("\x1bu");
