@@ -188,7 +188,7 @@ std::int32_t InsertTextAtCursor(Editor& editor, const std::uint8_t* text)
     }
     LineStoreTakeError(); // a failure reported here must be this insertion's
     std::int32_t linesCut = LinesCutByInsertion(LineGetText(w.currentLine).Length(), w.cursorColumn, text);
-    w.currentLine = LineInsertText(w.currentLine, w.cursorColumn, text);
+    w.currentLine = LineInsertText(w.currentLine, w.cursorColumn, text, w.textMode);
     if (w.cursorRow == 0) w.topLine = w.currentLine;
     w.firstLine = LineIsFirst(w.currentLine) ? w.currentLine : LineFirst(w.currentLine);
     RenumberLines(w);

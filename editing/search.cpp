@@ -41,8 +41,7 @@ void ReplaceMatch(EditWindow& w, int matchLength, std::string_view replacement)
     if (w.textMode == TextMode::Utf8 && w.lineBuffer.Length() + replacement.size() > MaxLineLength) {
         std::string whole(w.lineBuffer.View());
         whole.insert(static_cast<std::size_t>(w.cursorColumn - 1), replacement);
-        const int kept = CharacterColumnAt(TextMode::Utf8, whole, MaxLineLength + 1) - 1;
-        w.lineBuffer = std::string_view(whole).substr(0, static_cast<std::size_t>(kept));
+        w.lineBuffer = std::string_view(whole).substr(0, LengthWithin(TextMode::Utf8, whole, MaxLineLength));
         return;
     }
     w.lineBuffer.Insert(w.cursorColumn, replacement); // cut at 255
@@ -86,7 +85,8 @@ void TakeSelectedText(Editor& editor)
     const std::string_view line = w.lineBuffer;
     const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(std::max(startColumn - 1, 0)), line.size());
     const std::size_t count = static_cast<std::size_t>(std::max(endColumn - startColumn, 0));
-    editor.searchText = StripBlanks(line.substr(from, count)); // cut to 64
+    const String255 selected = StripBlanks(line.substr(from, count));
+    editor.searchText = selected.View().substr(0, LengthWithin(w.textMode, selected, SearchMaxLength));
 }
 
 } // namespace

@@ -108,3 +108,10 @@ int CharacterColumnAt(TextMode mode, std::string_view line, int column)
     for (std::size_t at = 0; at <= offset && at < line.size(); at = NextCharacterStart(line, at)) start = at;
     return ColumnOf(offset == line.size() ? offset : start);
 }
+
+std::size_t LengthWithin(TextMode mode, std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit) return text.size();
+    if (mode == TextMode::Cp437) return limit;
+    return static_cast<std::size_t>(CharacterColumnAt(mode, text, static_cast<int>(limit) + 1) - 1);
+}

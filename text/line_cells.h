@@ -25,3 +25,7 @@ int CharactersBefore(TextMode mode, std::string_view line, int column);
 // The column itself when a character starts there, else the start of the
 // character it stands in; clamped to 1 .. length + 1.
 int CharacterColumnAt(TextMode mode, std::string_view line, int column);
+// The bytes of text that stay when it is cut to at most limit bytes: in a
+// UTF-8 window the cut falls before the character (with its marks) that would
+// not fit whole, so no character is ever split.
+std::size_t LengthWithin(TextMode mode, std::string_view text, std::size_t limit);

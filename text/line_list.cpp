@@ -2,10 +2,12 @@
 
 #include "platform/dos_error_codes.h"
 #include "platform/heap.h"
+#include "text/line_cells.h"
 #include "text/line_numbering.h"
 #include "text/string_utils.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace line_list {
@@ -111,6 +113,37 @@ std::int16_t ColumnAfter(std::int16_t column, std::size_t inserted)
     return static_cast<std::int16_t>(std::min<int>(std::max<int>(column, 1) + static_cast<int>(inserted), INT16_MAX));
 }
 
+// The first bytes of a line being built from pieces: the 255 it may keep and
+// the few after them that a UTF-8 character standing across the cut, or the
+// marks of the character before it, need to be seen whole.
+class LineUnderway {
+public:
+    void Append(std::string_view bytes)
+    {
+        const std::size_t n = std::min(bytes.size(), held.size() - length);
+        std::copy_n(bytes.data(), n, held.data() + length);
+        length += n;
+    }
+    std::string_view View() const { return {held.data(), length}; }
+    // The bytes kept at most, as the cursor counts them after an insertion.
+    std::size_t KeptLength() const { return std::min(length, MaxLineLength); }
+    String255 Cut(TextMode mode) const { return View().substr(0, LengthWithin(mode, View(), MaxLineLength)); }
+
+private:
+    static constexpr std::size_t LookAhead = 4; // a character's longest sequence
+    std::array<char, MaxLineLength + LookAhead> held;
+    std::size_t length = 0;
+};
+
+String255 Joined(TextMode mode, std::string_view a, std::string_view b, std::string_view c = {})
+{
+    LineUnderway line;
+    line.Append(a);
+    line.Append(b);
+    line.Append(c);
+    return line.Cut(mode);
+}
+
 } // namespace
 
 LineRecord& RecordOf(LineHandle line) { return *reinterpret_cast<LineRecord*>(HeapAddress(line)); }
@@ -214,12 +247,14 @@ LineHandle LineJoinNext(LineHandle line)
     return made;
 }
 
-LineHandle LineInsertText(LineHandle line, std::int16_t& column, const std::uint8_t* text)
+LineHandle LineInsertText(LineHandle line, std::int16_t& column, const std::uint8_t* text, TextMode mode)
 {
     if (!line || !text) return line;
     const String255 original = LineGetText(line);
     const std::size_t before = CharactersBefore(column, original.length);
-    String255 pending;      // the bytes since the last break, at most 255
+    const std::string_view head = original.View().substr(0, before);
+    const std::string_view tail = original.View().substr(before);
+    LineUnderway pending;   // the bytes since the last break
     String255 firstText;    // the line's text up to the first break
     bool broken = false;
     LineHandle madeFirst = 0; // lines made by the breaks, unlinked until all exist
@@ -236,10 +271,9 @@ LineHandle LineInsertText(LineHandle line, std::int16_t& column, const std::uint
     for (const std::uint8_t* p = text; *p; ++p) {
         if (*p == '\n') {
             if (!broken) {
-                firstText = original.View().substr(0, before);
-                firstText.Append(pending);
+                firstText = Joined(mode, head, pending.View());
                 broken = true;
-            } else if (LineHandle made = Allocate(pending)) {
+            } else if (LineHandle made = Allocate(pending.Cut(mode))) {
                 keep(made);
             } else {
                 FreeChain(madeFirst);
@@ -247,21 +281,19 @@ LineHandle LineInsertText(LineHandle line, std::int16_t& column, const std::uint
             }
             pending = {};
         } else if (*p != '\r') {
-            pending.Append(static_cast<char>(*p));
+            pending.Append({reinterpret_cast<const char*>(p), 1});
         }
     }
     if (!broken) {
-        if (pending.Empty()) return line;
-        String255 joined = original;
-        joined.Insert(static_cast<int>(before) + 1, pending);
+        if (pending.View().empty()) return line;
+        const String255 joined = Joined(mode, head, pending.View(), tail);
         LineHandle holder = HolderFor(line, joined);
         if (!holder) return line;
-        column = ColumnAfter(column, pending.length);
+        column = ColumnAfter(column, pending.KeptLength());
         return CommitText(line, holder, joined);
     }
     // The last line: the rest of the original line with the last piece before it.
-    String255 lastText = pending;
-    lastText.Append(original.View().substr(before));
+    const String255 lastText = Joined(mode, pending.View(), tail);
     LineHandle last = Allocate(lastText);
     LineHandle holder = last ? HolderFor(line, firstText) : 0;
     if (!holder) {
@@ -278,7 +310,7 @@ LineHandle LineInsertText(LineHandle line, std::int16_t& column, const std::uint
     if (after) RecordOf(after).prevLine = madeLast;
     const bool member = IsNumberingMember(line);
     for (LineHandle made = madeFirst; made != after; made = RecordOf(made).nextLine) JoinNumbering(made, member);
-    column = ColumnAfter(1, pending.length);
+    column = ColumnAfter(1, pending.KeptLength());
     return madeLast;
 }
 

@@ -17,6 +17,7 @@
 
 #include "text/line_handle.h"
 #include "text/short_string.h"
+#include "text/text_mode.h"
 
 #include <cstdint>
 #include <string_view>
@@ -106,9 +107,11 @@ LineHandle LineDeleteRange(LineHandle first, std::int32_t fromNumber, std::int32
 LineHandle LineJoinNext(LineHandle line);
 // Inserts NUL-terminated text (LF breaks the line, CR is ignored, a line of the
 // text keeps its first 255 bytes) before column; returns the line where the
-// inserted text ends and sets column just after it. 0 line or text: nothing.
-// On exhaustion: line and column unchanged.
-LineHandle LineInsertText(LineHandle line, std::int16_t& column, const std::uint8_t* text);
+// inserted text ends and sets column just after it. A line made longer than
+// 255 bytes is cut as LengthWithin cuts it in the window's mode. 0 line or
+// text: nothing. On exhaustion: line and column unchanged.
+LineHandle LineInsertText(LineHandle line, std::int16_t& column, const std::uint8_t* text,
+                          TextMode mode = TextMode::Cp437);
 // Breaks the line before column: the left part loses its trailing blanks, the
 // right part becomes a new line after it (lineNumber 0). Returns the left part's
 // handle. On exhaustion: line, unchanged.

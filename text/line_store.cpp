@@ -60,9 +60,9 @@ LineHandle LineJoinNext(LineHandle line) { return OnLineList() ? line_list::Line
 LineHandle LineRemove(LineHandle line) { return OnLineList() ? line_list::LineRemove(line) : 0; }
 
 // Always on the line list, whatever the kind.
-LineHandle LineInsertText(LineHandle line, std::int16_t& column, const std::uint8_t* text)
+LineHandle LineInsertText(LineHandle line, std::int16_t& column, const std::uint8_t* text, TextMode mode)
 {
-    return line_list::LineInsertText(line, column, text);
+    return line_list::LineInsertText(line, column, text, mode);
 }
 
 LineHandle LineSplitAt(LineHandle line, std::int16_t column) { return line_list::LineSplitAt(line, column); }

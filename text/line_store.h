@@ -13,6 +13,7 @@
 
 #include "text/line_handle.h"
 #include "text/short_string.h"
+#include "text/text_mode.h"
 
 #include <cstdint>
 #include <string_view>
@@ -44,8 +45,10 @@ LineHandle LineJoinNext(LineHandle line);                              // 0
 // The numbers after it are stale until a renumbering.
 LineHandle LineRemove(LineHandle line);                                // 0
 // text is NUL-terminated bytes of any length; column is updated to the position
-// just after the inserted text.
-LineHandle LineInsertText(LineHandle line, std::int16_t& column, const std::uint8_t* text);
+// just after the inserted text. A line it makes too long is cut in the
+// window's mode (text/line_cells.h LengthWithin).
+LineHandle LineInsertText(LineHandle line, std::int16_t& column, const std::uint8_t* text,
+                          TextMode mode = TextMode::Cp437);
 LineHandle LineSplitAt(LineHandle line, std::int16_t column);
 // The line carrying number, from start on; 0 when none does. It is counted
 // from the nearest line of known number, not walked to from start.
