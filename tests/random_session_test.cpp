@@ -1,16 +1,34 @@
 // Long random sessions through the whole editor: every key of the binding list
-// the program registers (a binding added later takes part unasked), typed bytes
-// 32..255 and control bytes, prompts answered or cancelled, several windows and
-// small screens. After every key the records of every window must hold their
-// invariants, and for the commands that change text in a way simple enough to
-// model the text must be what a plain vector of strings says.
+// the program registers (a binding added later takes part unasked, the text
+// mode key among them), typed bytes 32..255, characters beyond code page 437
+// and control bytes, terminal pastes of ASCII and of UTF-8, prompts answered or
+// cancelled, several windows and small screens. After every key the records of
+// every window must hold their invariants, and for the commands that change
+// text in a way simple enough to model the text must be what a plain vector of
+// strings says.
+//
+// The session opens a code page 437 file of random bytes, a short one, and a
+// UTF-8 file (Latin, Cyrillic, CJK, emoji, combining marks and joined emoji,
+// lines up to 255 bytes), which opens in a UTF-8 window.
 //
 // Modelled exactly (without an active selection unless noted): typing in insert
-// and overwrite mode, Tab, Shift+Tab, Enter (also with a selection), Backspace,
-// Del, Ctrl+Y (with its clipboard), paste of the clipboard; cut without a
-// selection and every movement, selection, save, prompt and window command leave
-// every text as it was. Search with replace, the terminal's paste and edits of a
-// selection are not modelled: after them the model takes the editor's text.
+// and overwrite mode (in a UTF-8 window a character's bytes, overwriting a whole
+// character), Tab, Shift+Tab, Enter (also with a selection), Backspace, Del (a
+// whole character in a UTF-8 window), Ctrl+Y (with its clipboard), paste of the
+// clipboard (a line it makes longer than 255 bytes is cut before the first
+// character that does not fit whole in a UTF-8 window); cut without a selection
+// and every movement, selection, save, prompt, window and mode command leave
+// every text as it was. Search with replace, the terminal's paste and edits of
+// a selection are not modelled: after them the model takes the editor's text.
+//
+// Valid UTF-8 stays valid: when the current window is a UTF-8 window before and
+// after a key and its text was valid UTF-8 before it, the text must be valid
+// UTF-8 after it, modelled or not. Two keys are let off, as they may bring in
+// bytes that are not UTF-8 by design: a paste of the clipboard when the
+// clipboard's bytes are not valid UTF-8 (copied in a code page 437 window, or
+// loaded from a file), and undo and redo (they go back to earlier texts, which
+// the history check compares instead). Every terminal paste the session makes
+// is valid UTF-8, so a terminal paste is held to it.
 //
 // MIRO_RANDOM_SEED=n replays one seed; MIRO_RANDOM_SEEDS=n runs seeds 1..n;
 // MIRO_RANDOM_KEYS=n sets the keys per session.
@@ -91,7 +109,20 @@ std::vector<BoundKey> KeysOf(const std::vector<BoundKey>& bound, Command command
 
 // Names the prompts may be given; the test runs in its temporary directory, so
 // every relative name stays inside it. "sub" is a directory.
-constexpr std::string_view FileNames[] = {"one.txt", "two.c", "new.txt", "missing/x.txt", "sub", "clip.txt", "a.pas"};
+constexpr std::string_view FileNames[] = {"one.txt", "two.c", "utf.txt", "new.txt", "missing/x.txt",
+                                          "sub",     "clip.txt", "a.pas"};
+
+// Pieces of UTF-8 text: ASCII, Latin, Cyrillic, CJK, emoji, a letter with a
+// combining accent, emoji joined by a zero width joiner.
+constexpr std::string_view Utf8Pieces[] = {"ab",     " ",       "x",          "\xC3\xA9" /* é */,
+                                           "\xC3\xAF" /* ï */,         "\xD0\x96\xD0\xB8" /* Жи */,
+                                           "\xE4\xB8\xAD\xE6\x96\x87" /* 中文 */, "\xF0\x9F\x98\x80" /* 😀 */,
+                                           "e\xCC\x81" /* e + combining acute */,
+                                           "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9" /* man ZWJ woman */};
+
+// Characters beyond code page 437 that the user types: the euro sign,
+// Cyrillic, CJK, an emoji, a combining accent, a zero width joiner.
+constexpr char32_t CharactersBeyondCp437[] = {U'\u20AC', U'\u0416', U'\u4E2D', U'\U0001F600', U'\u0301', U'\u200D'};
 
 // The answers of the yes/no questions, which go by scan code.
 constexpr ScriptKey KeyY{0x1579}, KeyN{0x316E}, KeyC{0x2E63};
@@ -118,8 +149,9 @@ public:
         if (pick < 47) return Push(static_cast<std::uint16_t>(Between(1, 31))); // control bytes without a binding
         if (pick < 49) return Push(static_cast<std::uint16_t>(0x1E00 | Between(97, 122)),
                                          Below(2) ? keys::Ctrl : keys::Alt); // unbound Ctrl or Alt letter
-        if (pick < 50) {
-            ScriptPaste(RandomText(Between(0, 40), "ab\r\n\t x")); // queues its own key
+        if (pick < 50) { // a paste queues its own key
+            if (Below(2)) ScriptPaste(RandomText(Between(0, 40), "ab\r\n\t x"));
+            else ScriptPasteUtf8(RandomUtf8Text(Between(0, 12)));
             scripted.push_back(PasteKeyWord);
             return;
         }
@@ -169,8 +201,20 @@ private:
         return text;
     }
 
+    std::string RandomUtf8Text(int pieces)
+    {
+        std::string text;
+        for (int i = 0; i < pieces; ++i) text += Below(5) ? Utf8Pieces[Below(std::size(Utf8Pieces))] : "\r\n";
+        return text;
+    }
+
     void TypeCharacter()
     {
+        if (Below(6) == 0) { // typed as the terminal delivers it
+            ScriptTypeCharacter(CharactersBeyondCp437[Below(std::size(CharactersBeyondCp437))]);
+            scripted.push_back(KeyBeyondCp437);
+            return;
+        }
         // Mostly letters and blanks so that searches find something; every byte 32..255 now and then.
         int c = Below(3) ? static_cast<unsigned char>(RandomText(1, "abcab  xyz")[0]) : Between(32, 255);
         Push(static_cast<std::uint16_t>(0x1E00 | c));
@@ -233,7 +277,31 @@ struct Position {
     int column;       // 1-based
 };
 
-std::string Cut(std::string text) { return text.size() > MaxLine ? text.substr(0, MaxLine) : text; }
+// A line made longer than 255 bytes keeps its first 255; in a UTF-8 window
+// only the whole characters (each with its marks) within them.
+std::string Cut(std::string text, bool utf8)
+{
+    if (text.size() <= MaxLine) return text;
+    std::size_t kept = 0;
+    if (!utf8) kept = MaxLine;
+    for (std::size_t next = 0; utf8 && next <= MaxLine; next = NextCharacterStart(text, next)) kept = next;
+    return text.substr(0, kept);
+}
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    for (std::size_t at = 0; at < bytes.size();) {
+        const Utf8Character character = DecodeUtf8(bytes, at);
+        if (!character.valid) return false;
+        at += character.length;
+    }
+    return true;
+}
+
+bool IsValidUtf8(const Text& text)
+{
+    return std::all_of(text.begin(), text.end(), [](const std::string& line) { return IsValidUtf8(line); });
+}
 
 void TypeInto(std::string& line, int& column, bool insertMode, char c)
 {
@@ -276,7 +344,7 @@ void JoinNext(Text& text, std::size_t line)
     text.erase(text.begin() + static_cast<std::ptrdiff_t>(line + 1));
 }
 
-void Enter(Text& text, Position at)
+void Enter(Text& text, Position at, bool utf8)
 {
     std::string& line = text[at.line];
     const std::string indent = line.substr(0, line.find_first_not_of(' ') == std::string::npos
@@ -289,11 +357,12 @@ void Enter(Text& text, Position at)
     // The new line's leading bytes of code 32 or less go, but never its last one.
     std::size_t keep = 0;
     while (keep + 1 < right.size() && static_cast<unsigned char>(right[keep]) <= 32) ++keep;
-    if (!indent.empty()) right = Cut(indent + right.substr(keep));
+    if (!indent.empty()) right = Cut(indent + right.substr(keep), utf8);
     text.insert(text.begin() + static_cast<std::ptrdiff_t>(at.line + 1), right);
 }
 
-void Paste(Text& text, Position at, const std::string& clipboard)
+// A piece of the clipboard longer than 255 bytes is cut as a line is.
+void Paste(Text& text, Position at, const std::string& clipboard, bool utf8)
 {
     std::size_t line = at.line;
     int column = at.column;
@@ -301,21 +370,19 @@ void Paste(Text& text, Position at, const std::string& clipboard)
     for (char c : clipboard) {
         if (c == '\r') continue;
         if (c != '\n') {
-            if (pending.size() < MaxLine) pending += c;
+            pending += c;
             continue;
         }
         std::string& s = text[line];
         std::size_t split = std::min(s.size(), std::size_t(column - 1));
         std::string right = s.substr(split);
-        s = Cut(s.substr(0, split) + pending);
+        s = Cut(s.substr(0, split) + pending, utf8);
         text.insert(text.begin() + static_cast<std::ptrdiff_t>(++line), right);
         column = 1;
         pending.clear();
     }
-    if (!pending.empty()) {
-        std::string& s = text[line];
-        s = Cut(s.insert(std::min(s.size(), std::size_t(column - 1)), pending));
-    }
+    std::string& s = text[line];
+    s = Cut(s.insert(std::min(s.size(), std::size_t(column - 1)), pending), utf8);
 }
 
 enum class Effect { Modelled, Unchanged, NotModelled };
@@ -351,7 +418,7 @@ Effect ApplyToModel(Text& text, Position at, const KeyEvent& event, const Editor
     } else if (command == CmdShiftTab) {
         line.erase(0, std::min<std::size_t>(std::size_t(tabSize), line.find_first_not_of(' ')));
     } else if (command == CmdEnter) {
-        Enter(text, at);
+        Enter(text, at, utf8);
     } else if (command == CmdBackspace) {
         const std::size_t start = utf8 ? PreviousCharacterStart(line, offset) : offset - 1;
         if (column > 1) line.erase(start, offset - start);
@@ -365,7 +432,7 @@ Effect ApplyToModel(Text& text, Position at, const KeyEvent& event, const Editor
         clipboard = line + "\r\n";
         text.erase(text.begin() + static_cast<std::ptrdiff_t>(at.line));
     } else if (command == CmdPaste) {
-        Paste(text, at, clipboard);
+        Paste(text, at, clipboard, utf8);
     } else if (command == CmdFind || command == CmdFindAgain || command == CmdPasteText || command == CmdUndo ||
                command == CmdRedo) {
         return Effect::NotModelled;
@@ -427,6 +494,24 @@ std::string RandomFile(std::mt19937& random, int lines)
     return bytes;
 }
 
+// Lines of UTF-8 pieces, some filled up to 255 bytes, each piece whole: valid
+// UTF-8 with characters of several bytes, so the file opens in a UTF-8 window.
+std::string RandomUtf8File(std::mt19937& random, int lines)
+{
+    std::string bytes = "\xC3\xA9"; // é: the file holds a multi-byte character even if every line is short
+    for (int i = 0; i < lines; ++i) {
+        const std::size_t wanted = random() % 3 == 0 ? 240 + random() % 16 : random() % 40;
+        std::string line;
+        for (std::size_t tries = 0; tries < 200 && line.size() < wanted; ++tries) {
+            const std::string_view piece = Utf8Pieces[random() % std::size(Utf8Pieces)];
+            if (line.size() + piece.size() <= MaxLine - (i == 0 ? 2 : 0)) line += piece;
+        }
+        bytes += line;
+        if (i + 1 < lines) bytes += random() % 2 ? "\r\n" : "\n";
+    }
+    return bytes;
+}
+
 struct ScreenSize {
     int columns, rows;
 };
@@ -452,6 +537,26 @@ bool VisitsWindows(const KeyEvent& event)
     const Command command = binding ? binding->command : nullptr;
     return command == CmdQuit || command == CmdSave || command == CmdLoadFile || command == CmdNextWindow ||
            command == CmdWindowList;
+}
+
+// The keys after which a UTF-8 window's valid text may hold bytes that are not
+// UTF-8 (see the top of the file).
+bool MayBringInBytesBeyondUtf8(const KeyEvent& event, const std::string& clipboard)
+{
+    const KeyBinding* binding = FindKeyBinding(event);
+    const Command command = binding ? binding->command : nullptr;
+    return (command == CmdPaste && !IsValidUtf8(clipboard)) || command == CmdUndo || command == CmdRedo;
+}
+
+std::string FirstInvalidLine(const Text& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!IsValidUtf8(text[i])) {
+            std::ostringstream s;
+            s << "line " << i + 1 << " \"" << text[i] << "\"";
+            return s.str();
+        }
+    return "";
 }
 
 // The key event of the first registered binding of a command.
@@ -487,6 +592,8 @@ public:
         std::string clipboard = ClipboardText(editor);
         const Position at{static_cast<std::size_t>(LineNumberOf(typedIn.currentLine) - 1), typedIn.cursorColumn};
         const bool wasModified = typedIn.modified || typedIn.bufferDirty;
+        const bool keepsValidUtf8 = typedIn.textMode == TextMode::Utf8 && IsValidUtf8(text) &&
+                                    !MayBringInBytesBeyondUtf8(event, clipboard);
         const Effect effect = modelled ? ApplyToModel(text, at, event, editor, clipboard) : Effect::NotModelled;
 
         const RedrawLevel level = DispatchKey(editor, event);
@@ -499,6 +606,8 @@ public:
         if (effect == Effect::Modelled && clipboard != ClipboardText(editor))
             return "clipboard \"" + ClipboardText(editor) + "\", expected \"" + clipboard + "\"";
         if (effect == Effect::NotModelled) text = WindowText(typedIn);
+        if (keepsValidUtf8 && typedIn.textMode == TextMode::Utf8 && !IsValidUtf8(WindowText(typedIn)))
+            return "valid UTF-8 became invalid: " + FirstInvalidLine(WindowText(typedIn));
         const KeyBinding* binding = FindKeyBinding(event);
         if (binding && binding->command == CmdSave && !event.shift && wasModified && !typedIn.modified &&
             !typedIn.bufferDirty &&
@@ -594,14 +703,15 @@ void RunSession(unsigned seed, int keyCount, std::uint64_t heapRoom = 0)
     std::mt19937 random(seed);
     dir.Write("one.txt", RandomFile(random, 1 + static_cast<int>(random() % 60)));
     dir.Write("two.c", RandomFile(random, 1 + static_cast<int>(random() % 5)));
+    dir.Write("utf.txt", RandomUtf8File(random, 1 + static_cast<int>(random() % 30)));
 
     ScriptStart(size.columns, size.rows);
-    ScriptSetArguments({"one.txt", "two.c"});
+    ScriptSetArguments({"one.txt", "two.c", "utf.txt"});
     ASSERT_TRUE(StartUpEditor());
     if (heapRoom != 0) { // again, on a heap with that much room beyond what start-up takes
         const std::uint64_t startUpBytes = HeapBytesInUse();
         ScriptStart(size.columns, size.rows);
-        ScriptSetArguments({"one.txt", "two.c"});
+        ScriptSetArguments({"one.txt", "two.c", "utf.txt"});
         HeapReset(startUpBytes + heapRoom);
         ASSERT_TRUE(StartUpEditor());
     }
