@@ -5,6 +5,7 @@
 
 #include "editing/edit_buffer.h"
 #include "editing/window_lines.h"
+#include "text/line_cells.h"
 #include "text/line_store.h"
 
 #include <algorithm>
@@ -62,6 +63,19 @@ void DeleteAcrossLines(EditWindow& w, std::int32_t startLine, std::int16_t start
     w.currentLine = line;
 }
 
+// The anchor keeps its line number and column while the text under it changes
+// (blanks indented in, a line split above it). In a UTF-8 window the column may
+// then fall inside a character: the selection takes that character's start.
+std::int16_t AnchorColumn(const EditWindow& w)
+{
+    if (w.textMode != TextMode::Utf8) return w.anchorColumn;
+    const LineHandle line = LineFindNumber(w.firstLine, w.anchorLine);
+    if (line == 0) return w.anchorColumn;
+    const std::string_view text = line == w.currentLine ? w.lineBuffer.View() : LineTextView(line);
+    if (w.anchorColumn > static_cast<int>(text.size())) return w.anchorColumn;
+    return static_cast<std::int16_t>(CharacterColumnAt(w.textMode, text, w.anchorColumn));
+}
+
 } // namespace
 
 void BeginSelection(EditWindow& window)
@@ -78,7 +92,7 @@ void SelectionBounds(EditWindow& window, std::int16_t& startColumn, std::int32_t
     CommitLineBuffer(window);
     if (!window.selecting) return;
     startLine = window.anchorLine;
-    startColumn = window.anchorColumn;
+    startColumn = AnchorColumn(window);
     endLine = LineNumberOf(window.currentLine);
     endColumn = window.cursorColumn;
     if (startLine > endLine || (startLine == endLine && startColumn > endColumn)) {

@@ -94,12 +94,13 @@ RedrawLevel NormaliseView(Editor& editor, RedrawLevel level)
         }
         w.topLine = LinePrev(w.topLine);
     }
-    // scrollColumn counts cells; the view shows every cell of the cursor's character.
+    // scrollColumn counts cells; the view shows every cell of the cursor's
+    // character, and at least its first when the text area is narrower than it.
     const int cell = CursorCell(w);
     const int lastCell = cell + std::max(CellsAtCursor(w), 1) - 1;
-    if (w.scrollColumn > cell) w.scrollColumn = static_cast<std::int16_t>(cell);
     if (lastCell - w.scrollColumn >= w.config->width)
         w.scrollColumn = static_cast<std::int16_t>(lastCell + 1 - w.config->width);
+    if (w.scrollColumn > cell) w.scrollColumn = static_cast<std::int16_t>(cell);
     return w.scrollColumn != scrollBefore ? FullScreen : level;
 }
 

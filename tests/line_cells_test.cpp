@@ -39,6 +39,16 @@ TEST(LineCells, Utf8CellsGiveTheCharacterThatCoversThem)
     }
 }
 
+// A mark with no letter before it takes no cell; going by cells, as Up, Down
+// and a click do, the cursor stops before it, not after.
+TEST(LineCells, Utf8CellZeroOfALineOpeningWithAMarkIsItsStart)
+{
+    const std::string line = "\xCC\x81 x"; // combining acute, blank, "x"
+    const int columnOfCell[] = {1, 4, 5};
+    for (int cell = 0; cell < 3; ++cell)
+        EXPECT_EQ(ColumnOfCell(TextMode::Utf8, line, cell), columnOfCell[cell]) << cell;
+}
+
 TEST(LineCells, Utf8StepsNeverLandInsideACharacter)
 {
     const int starts[] = {1, 2, 4, 7, 10, 11, 12};

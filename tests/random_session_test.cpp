@@ -109,14 +109,19 @@ std::vector<BoundKey> KeysOf(const std::vector<BoundKey>& bound, Command command
 
 // Names the prompts may be given; the test runs in its temporary directory, so
 // every relative name stays inside it. "sub" is a directory.
-constexpr std::string_view FileNames[] = {"one.txt", "two.c", "utf.txt", "new.txt", "missing/x.txt",
-                                          "sub",     "clip.txt", "a.pas"};
+constexpr std::string_view FileNames[] = {"one.txt",       "two.c", "utf.txt",  "new.txt",
+                                          "missing/x.txt", "sub",   "clip.txt", "a.pas"};
 
 // Pieces of UTF-8 text: ASCII, Latin, Cyrillic, CJK, emoji, a letter with a
 // combining accent, emoji joined by a zero width joiner.
-constexpr std::string_view Utf8Pieces[] = {"ab",     " ",       "x",          "\xC3\xA9" /* é */,
-                                           "\xC3\xAF" /* ï */,         "\xD0\x96\xD0\xB8" /* Жи */,
-                                           "\xE4\xB8\xAD\xE6\x96\x87" /* 中文 */, "\xF0\x9F\x98\x80" /* 😀 */,
+constexpr std::string_view Utf8Pieces[] = {"ab",
+                                           " ",
+                                           "x",
+                                           "\xC3\xA9" /* é */,
+                                           "\xC3\xAF" /* ï */,
+                                           "\xD0\x96\xD0\xB8" /* Жи */,
+                                           "\xE4\xB8\xAD\xE6\x96\x87" /* 中文 */,
+                                           "\xF0\x9F\x98\x80" /* 😀 */,
                                            "e\xCC\x81" /* e + combining acute */,
                                            "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9" /* man ZWJ woman */};
 
@@ -149,7 +154,7 @@ public:
         if (pick < 47) return Push(static_cast<std::uint16_t>(Between(1, 31))); // control bytes without a binding
         if (pick < 49) return Push(static_cast<std::uint16_t>(0x1E00 | Between(97, 122)),
                                          Below(2) ? keys::Ctrl : keys::Alt); // unbound Ctrl or Alt letter
-        if (pick < 50) { // a paste queues its own key
+        if (pick < 50) {                                                     // a paste queues its own key
             if (Below(2)) ScriptPaste(RandomText(Between(0, 40), "ab\r\n\t x"));
             else ScriptPasteUtf8(RandomUtf8Text(Between(0, 12)));
             scripted.push_back(PasteKeyWord);
@@ -400,11 +405,13 @@ Effect ApplyToModel(Text& text, Position at, const KeyEvent& event, const Editor
     const bool editsSelection = command == CmdTypeChar || command == CmdTab || command == CmdShiftTab ||
                                 command == CmdBackspace || command == CmdDelete || command == CmdPaste ||
                                 command == CmdCut;
-    if (selecting && editsSelection) return command == CmdTypeChar && (event.ctrl || event.alt || (event.key & 0xFF) < 32)
-                                                ? Effect::Unchanged
-                                                : Effect::NotModelled;
-    int column = at.column;
     const bool utf8 = w.textMode == TextMode::Utf8;
+    if (selecting && editsSelection) {
+        const bool typesNothing = command == CmdTypeChar && (utf8 ? TypedCharacter(event) == 0
+                                                                  : event.ctrl || event.alt || (event.key & 0xFF) < 32);
+        return typesNothing ? Effect::Unchanged : Effect::NotModelled;
+    }
+    int column = at.column;
     const std::size_t offset = std::size_t(column - 1);
     if (command == CmdTypeChar && utf8) {
         if (const std::uint32_t typed = TypedCharacter(event)) TypeUtf8Into(line, column, e.insertMode, typed);
@@ -748,6 +755,10 @@ TEST(RandomSession, EveryKeyKeepsTheRecordsSoundAndTheTextAsModelled)
 TEST(RandomSession, AHeapThatRunsOutLeavesTheRecordsSound)
 {
     const int keyCount = EnvironmentNumber("MIRO_RANDOM_KEYS", 2500);
+    if (int seed = EnvironmentNumber("MIRO_RANDOM_SEED", 0)) { // the seeds of this test are above 1000
+        if (seed > 1000) RunSession(static_cast<unsigned>(seed), keyCount, 24 * 1024);
+        return;
+    }
     const int seeds = EnvironmentNumber("MIRO_RANDOM_SEEDS", 4);
     for (int seed = 1; seed <= seeds && !HasFailure(); ++seed)
         RunSession(static_cast<unsigned>(seed) + 1000, keyCount, 24 * 1024);

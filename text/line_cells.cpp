@@ -70,7 +70,9 @@ int ColumnOfCell(TextMode mode, std::string_view line, int cell)
     if (OneCellPerByte(mode, line)) return std::clamp(cell + 1, 1, static_cast<int>(line.size()) + 1);
     int cells = 0;
     std::size_t at = 0;
-    while (at < line.size()) {
+    // A step of no cells (a mark with no letter before it, at the line start)
+    // shares its cell with the next step: the cursor stops before both.
+    while (at < line.size() && cells < cell) {
         const std::size_t next = NextCharacterStart(line, at);
         cells += CellsOfStep(line, at, next);
         if (cells > cell) break;
