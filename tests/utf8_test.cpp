@@ -127,6 +127,7 @@ TEST(Utf8, CursorStepsOverWholeCharacters)
         {"invalid bytes are one step each", "\xC0\x80\xE2\x82", {0, 1, 2, 3, 4}},
         {"a valid character after stray continuations", "\x80\x80\xC3\xA9", {0, 1, 2, 4}},
         {"a mark joins the invalid byte before it", "\xFF\xCC\x81", {0, 3}},
+        {"a joiner does not join an invalid byte after it", "a\xE2\x80\x8D\xFF", {0, 4, 5}},
     };
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -77,7 +77,7 @@ std::size_t PreviousCharacterStart(std::string_view line, std::size_t at)
     while (start > 0) {
         const Utf8Character character = DecodeUtf8(line, start);
         const std::size_t before = CharacterStartBefore(line, start);
-        const bool joined = JoinsPrevious(character) || IsJoiner(DecodeUtf8(line, before));
+        const bool joined = JoinsPrevious(character) || (character.valid && IsJoiner(DecodeUtf8(line, before)));
         if (!joined) break;
         start = before;
     }
