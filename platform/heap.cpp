@@ -211,6 +211,7 @@ void HeapReset(std::uint64_t limitBytes)
     for (const Region& region : state.regions) munmap(region.base, region.bytes);
     state = HeapState{};
     state.limit = limitBytes;
+    reclaimer = nullptr; // what it would give back lived in the memory just released
     const std::uint32_t resets = fast.resets;
     fast = FastState{};
     fast.resets = resets + 1;

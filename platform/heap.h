@@ -184,6 +184,6 @@ inline std::uint64_t HeapBytesInUse() { return heap_detail::fast.bytesInUse; }
 // How many times the heap was reset: a holder of handles across calls compares it
 // to know its handles still name blocks.
 inline std::uint32_t HeapResets() { return heap_detail::fast.resets; }
-// Releases everything and sets the limit on the bytes the heap may hold in blocks,
+// Releases everything, forgets the reclaimer and sets the limit on the bytes the heap may hold in blocks,
 // free or in use (0: as much as the host gives). Start-up and tests call it.
 void HeapReset(std::uint64_t limitBytes);

@@ -12,6 +12,7 @@
 #include "shell/commands.h"
 #include "shell/editor.h"
 #include "shell/main_loop.h"
+#include "shell/startup.h"
 #include "shell/the_editor.h"
 #include "text/edit_windows.h"
 #include "text/line_cells.h"
@@ -35,6 +36,7 @@ protected:
     {
         ScriptStart(columns, rows);
         HeapReset(heapLimit);
+        ClearGlobalState(); // what earlier tests left in the heap just reset is gone
         InitScreen();
         InitEditor(editor);
         LineHandle first = 0, last = 0;

@@ -5,6 +5,7 @@
 #include "platform/bios.h"
 #include "platform/scripted/scripted.h"
 #include "shell/editor.h"
+#include "shell/startup.h"
 #include "shell/the_editor.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ protected:
     void SetUp() override
     {
         ScriptStart(80, 25);
+        ClearGlobalState(); // an earlier test's language table lived in the heap just reset
         InitScreen();
         InitEditor(editor);
         window.config = &editor.screenConfig;
