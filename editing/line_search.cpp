@@ -113,20 +113,42 @@ LineMatch FindBytes(std::string_view text, int column, const Needle& needle)
     return {at, at != 0 ? static_cast<int>(needle.pattern.size()) : 0};
 }
 
-// Calls find(text, column) on line and the lines after it, column 1 from the
-// second on, until it gives a match.
+// Calls find(text, column) on the lines from line on, column 1 for them all.
 template <typename FindInOneLine>
-TextMatch WalkLines(LineHandle line, int column, FindInOneLine find)
+TextMatch WalkEveryLine(LineHandle line, FindInOneLine& find)
 {
-    for (; line != 0; line = LineNext(line), column = 1) {
+    for (; line != 0; line = LineNext(line)) {
         const std::string_view text = LineTextView(line);
         // Lines loaded together lie one after the other on the heap: asking for
         // the memory ahead in time keeps the walk from waiting for each line.
         HeapPrefetchAhead(text.data(), 1024);
         HeapPrefetchAhead(text.data(), 1024 + 64);
-        if (const LineMatch match = find(text, column); match.column != 0) return {line, match};
+        if (const LineMatch match = find(text, 1); match.column != 0) return {line, match};
     }
     return {};
+}
+
+// Calls find(text, column) on line and the lines after it, column 1 from the
+// second on, until it gives a match. When every match holds the byte pair of
+// filter, only the lines that hold it are asked, and the store scans the rest
+// without a call per line.
+template <typename FindInOneLine>
+TextMatch WalkLines(LineHandle line, int column, const BytePair* filter, FindInOneLine find)
+{
+    if (line == 0) return {};
+    if (const LineMatch match = find(LineTextView(line), column); match.column != 0) return {line, match};
+    if (filter == nullptr) return WalkEveryLine(LineNext(line), find);
+    struct Asked {
+        FindInOneLine& find;
+        LineMatch match;
+    } asked{find, {}};
+    const LineTaker take = [](void* context, std::string_view text) {
+        Asked& a = *static_cast<Asked*>(context);
+        a.match = a.find(text, 1);
+        return a.match.column != 0;
+    };
+    const LineHandle found = LineScanForPair(LineNext(line), *filter, take, &asked);
+    return found != 0 ? TextMatch{found, asked.match} : TextMatch{};
 }
 
 // UTF-8 windows.
@@ -282,23 +304,31 @@ LineMatch FindAsciiFoldedToByOthers(std::string_view text, int column, const Sea
     return FindStepsAsBytes(text, column, search.needle);
 }
 
+// The byte pair every match of the folded pattern holds; null when there is none.
+const BytePair* FilterOf(const FoldedPattern& folded) { return folded.filtered ? &folded.filter : nullptr; }
+
 // Calls use with the routine that finds the search in one line, chosen once
-// so that a walk over many lines does not choose again for each.
+// so that a walk over many lines does not choose again for each, and the byte
+// pair that every match holds (null when there is none).
 template <typename Use>
 auto WithLineFinder(const Search& search, Use use)
 {
+    const BytePair* const needlePair = &search.needle.pair;
     if (search.mode == TextMode::Cp437)
-        return use([&search](std::string_view text, int column) { return FindBytes(text, column, search.needle); });
+        return use([&search](std::string_view text, int column) { return FindBytes(text, column, search.needle); },
+                   needlePair);
     switch (search.way) {
     case Utf8Way::Bytes:
         return use(
-            [&search](std::string_view text, int column) { return FindStepsAsBytes(text, column, search.needle); });
+            [&search](std::string_view text, int column) { return FindStepsAsBytes(text, column, search.needle); },
+            needlePair);
     case Utf8Way::Characters:
-        return use([&search](std::string_view text, int column) { return FindFolded(text, column, search.folded); });
+        return use([&search](std::string_view text, int column) { return FindFolded(text, column, search.folded); },
+                   FilterOf(search.folded));
     case Utf8Way::BytesWhereNoCharacterFoldsToAscii: break;
     }
-    return use(
-        [&search](std::string_view text, int column) { return FindAsciiFoldedToByOthers(text, column, search); });
+    return use([&search](std::string_view text, int column) { return FindAsciiFoldedToByOthers(text, column, search); },
+               FilterOf(search.folded));
 }
 
 } // namespace
@@ -308,7 +338,8 @@ TextMatch FindForward(TextMode mode, LineHandle line, int column, std::string_vi
     if (pattern.empty()) return {};
     Search search;
     Prepare(search, mode, pattern, exact);
-    return WithLineFinder(search, [line, column](auto find) { return WalkLines(line, column, find); });
+    return WithLineFinder(
+        search, [line, column](auto find, const BytePair* filter) { return WalkLines(line, column, filter, find); });
 }
 
 LineMatch FindInText(TextMode mode, std::string_view text, int column, std::string_view pattern, bool exact)
@@ -316,7 +347,7 @@ LineMatch FindInText(TextMode mode, std::string_view text, int column, std::stri
     if (pattern.empty() || column < 1) return {};
     Search search;
     Prepare(search, mode, pattern, exact);
-    return WithLineFinder(search, [text, column](auto find) { return find(text, column); });
+    return WithLineFinder(search, [text, column](auto find, const BytePair*) { return find(text, column); });
 }
 
 int FindInLine(std::string_view text, int column, std::string_view pattern)
