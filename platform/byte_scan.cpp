@@ -27,8 +27,7 @@ struct FoldedByte {
 FoldedByte FoldedOf(char one, char twin) { return {static_cast<char>(one ^ twin), static_cast<char>(one | twin)}; }
 
 // SSE2, which every x86-64 host has: four vectors of 16 bytes a block.
-__m128i HitsAt(const char* at, const char* paired, __m128i firstBit, __m128i first, __m128i secondBit,
-               __m128i second)
+__m128i HitsAt(const char* at, const char* paired, __m128i firstBit, __m128i first, __m128i secondBit, __m128i second)
 {
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(paired));
@@ -65,8 +64,7 @@ __attribute__((target("avx2"))) __m256i HitsAt(const char* at, const char* paire
                             _mm256_cmpeq_epi8(_mm256_or_si256(b, secondBit), second));
 }
 
-__attribute__((target("avx2"))) std::size_t FindInBlocks32(const char* bytes, std::size_t places,
-                                                           const BytePair& pair)
+__attribute__((target("avx2"))) std::size_t FindInBlocks32(const char* bytes, std::size_t places, const BytePair& pair)
 {
     const FoldedByte f = FoldedOf(pair.first, pair.firstTwin), s = FoldedOf(pair.second, pair.secondTwin);
     const __m256i firstBit = _mm256_set1_epi8(f.bit), first = _mm256_set1_epi8(f.value);

@@ -19,10 +19,7 @@ constexpr std::size_t FetchAheadBytes = 4096;
 
 char* TextRoom(LineRecord& record) { return reinterpret_cast<char*>(&record) + LineHeaderBytes; }
 const char* TextEnd(LineRecord& record) { return TextRoom(record) + record.textLength; }
-LineRecord& Following(LineRecord& record)
-{
-    return *reinterpret_cast<LineRecord*>(TextRoom(record) + record.capacity);
-}
+LineRecord& Following(LineRecord& record) { return *reinterpret_cast<LineRecord*>(TextRoom(record) + record.capacity); }
 
 // Lines from first on, in list order and one right after the other on the heap.
 struct Stretch {
@@ -40,7 +37,8 @@ Stretch StretchFrom(HeapWalk& walk, LineHandle line)
         // The scan of a stretch asks nothing of memory: asking here for the
         // stretches ahead keeps memory busy all along.
         HeapPrefetchAhead(&record, FetchAheadBytes);
-        if (record.nextLine == 0 || HeapWalkAddress(walk, record.nextLine) != reinterpret_cast<std::uint8_t*>(&Following(record)))
+        if (record.nextLine == 0 ||
+            HeapWalkAddress(walk, record.nextLine) != reinterpret_cast<std::uint8_t*>(&Following(record)))
             break;
         stretch.last = &Following(record);
     }
