@@ -90,12 +90,13 @@ bool HostHasAvx2()
 }
 
 // The first hit among places, a whole number of blocks; places when none.
-std::size_t FindInBlocks(const char* bytes, std::size_t places, const BytePair& pair)
+std::size_t FindInBlocks(const char* bytes, std::size_t places, const BytePair& pair, bool sixteenAtATime)
 {
-    return HostHasAvx2() ? FindInBlocks32(bytes, places, pair) : FindInBlocks16(bytes, places, pair);
+    if (HostHasAvx2() && !sixteenAtATime) return FindInBlocks32(bytes, places, pair);
+    return FindInBlocks16(bytes, places, pair);
 }
 #else
-std::size_t FindInBlocks(const char* bytes, std::size_t places, const BytePair& pair)
+std::size_t FindInBlocks(const char* bytes, std::size_t places, const BytePair& pair, bool)
 {
     return FindBytePair(bytes, places, pair);
 }
@@ -103,11 +104,11 @@ std::size_t FindInBlocks(const char* bytes, std::size_t places, const BytePair& 
 
 } // namespace
 
-std::size_t FindBytePairInLongText(const char* bytes, std::size_t places, const BytePair& pair)
+std::size_t FindBytePairInLongText(const char* bytes, std::size_t places, const BytePair& pair, bool sixteenAtATime)
 {
     if (!OneBitApart(pair.first, pair.firstTwin) || !OneBitApart(pair.second, pair.secondTwin))
         return FindBytePair(bytes, places, pair);
     const std::size_t blocks = places - places % Block;
-    if (const std::size_t at = FindInBlocks(bytes, blocks, pair); at < blocks) return at;
+    if (const std::size_t at = FindInBlocks(bytes, blocks, pair, sixteenAtATime); at < blocks) return at;
     return blocks + FindBytePair(bytes + blocks, places - blocks, pair);
 }
