@@ -55,6 +55,8 @@ void BM_SearchMissCaseSensitive(benchmark::State& state) { SearchMiss(state, tru
 // A needle whose letters all occur in the text, but not its underscores.
 void BM_SearchMissIdentifier(benchmark::State& state) { SearchMiss(state, false, "needle_in_haystack_42"); }
 void BM_SearchMissIdentifierCaseSensitive(benchmark::State& state) { SearchMiss(state, true, "needle_in_haystack_42"); }
+// A needle whose two rarest bytes stand together in every line ("ox" of fox).
+void BM_SearchMissCommonPair(benchmark::State& state) { SearchMiss(state, true, "oxo"); }
 void BM_SearchMissIdentifierUtf8(benchmark::State& state)
 {
     SearchMiss(state, false, "needle_in_haystack_42", TextMode::Utf8);
@@ -72,3 +74,4 @@ BENCHMARK(BM_SearchMissIdentifier)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchMissIdentifierCaseSensitive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchMissIdentifierUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchMissIdentifierUtf8CaseSensitive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMissCommonPair)->Unit(benchmark::kMillisecond);

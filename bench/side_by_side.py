@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """MIRO side by side with the editors users would pick instead.
 
-    python3 bench/side_by_side.py [--runs 3] [--editors miro,mg,...] [--workloads abcde]
+    python3 bench/side_by_side.py [--runs 3] [--editors miro,mg,...] [--workloads abcdefs]
                                   [--miro build/miro] [--results bench/RESULTS.md]
 
 Runs every editor in its own 80x25 pty with an empty HOME (bench/ptyrun.py),
@@ -218,7 +218,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[1])
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--editors", default=",".join(editors.EDITORS))
-    parser.add_argument("--workloads", default="abcdef")
+    parser.add_argument("--workloads", default="abcdefs")
     parser.add_argument("--miro", default=editors.DEFAULT_MIRO)
     parser.add_argument("--results", default=f"{editors.HERE}/RESULTS.md",
                         help="file to write the tables into ('-': print only)")

@@ -14,8 +14,8 @@ namespace {
 
 // Lines taken into one stretch at most: few enough that the stretch is still
 // in the nearest cache when it is scanned, right after its headers were read.
-constexpr int StretchLines = 64;
-constexpr std::size_t FetchAheadBytes = 4096;
+constexpr int StretchLines = 32;
+constexpr std::size_t FetchAheadBytes = 8192;
 
 char* TextRoom(LineRecord& record) { return reinterpret_cast<char*>(&record) + LineHeaderBytes; }
 const char* TextEnd(LineRecord& record) { return TextRoom(record) + record.textLength; }
