@@ -13,7 +13,8 @@ std::size_t PlainFind(const char* bytes, std::size_t places, const BytePair& pai
 {
     const auto is = [](char byte, char one, char twin) { return byte == one || byte == twin; };
     for (std::size_t i = 0; i < places; ++i)
-        if (is(bytes[i], pair.first, pair.firstTwin) && is(bytes[i + pair.distance], pair.second, pair.secondTwin))
+        if (is(bytes[i], pair.first, pair.firstTwin) &&
+            is(bytes[static_cast<std::ptrdiff_t>(i) + pair.distance], pair.second, pair.secondTwin))
             return i;
     return places;
 }
@@ -48,7 +49,8 @@ TEST(FindBytePair, EveryWidthFindsTheFirstPairAsAPlainLoopDoes)
             const std::size_t spots[] = {0, 15, 16, 63, 64, 127, places - 1, random() % places};
             if (const std::size_t at = spots[random() % 8]; round % 2 && at < places) {
                 text[before + at] = random() % 2 ? pair.first : pair.firstTwin;
-                text[before + at + pair.distance] = random() % 2 ? pair.second : pair.secondTwin;
+                text[static_cast<std::size_t>(static_cast<std::ptrdiff_t>(before + at) + pair.distance)] =
+                    random() % 2 ? pair.second : pair.secondTwin;
             }
             const char* bytes = text.data() + before;
             const std::size_t expected = PlainFind(bytes, places, pair);

@@ -172,8 +172,8 @@ TEST_F(SearchOverLines, ScanAsksLinesHoldingThePairInOrder)
 TEST_F(SearchOverLines, AgreesWithASearchOfEachLine)
 {
     std::mt19937 random(19);
-    const std::vector<std::string> pieces = {"a", "b", "A", "_", "#", "S", "s", "k", LONG_S, KELVIN, E_ACUTE,
-                                             "\xC3\x89", "\x84", "\x8E", "\xC3", " "};
+    const std::vector<std::string> pieces = {"a",    "b",    "A",     "_",        "#",    "S",    "s",    "k",
+                                             LONG_S, KELVIN, E_ACUTE, "\xC3\x89", "\x84", "\x8E", "\xC3", " "};
     const auto randomText = [&](std::size_t most) {
         std::string text;
         const std::size_t length = random() % (most + 1);
