@@ -15,6 +15,7 @@ namespace {
 // Lines taken into one stretch at most: few enough that the stretch is still
 // in the nearest cache when it is scanned, right after its headers were read.
 constexpr int StretchLines = 32;
+// How far ahead of the header being read memory is asked for: a few stretches.
 constexpr std::size_t FetchAheadBytes = 8192;
 
 char* TextRoom(LineRecord& record) { return reinterpret_cast<char*>(&record) + LineHeaderBytes; }
