@@ -21,10 +21,11 @@ class BenchError(Exception):
 
 
 class Session:
-    def __init__(self, name, path, miro=None, extra_args=(), wrapper=()):
-        """wrapper: a command the editor runs under (valgrind ...)."""
+    def __init__(self, name, path, miro=None, extra_args=(), wrapper=(), case=None):
+        """wrapper: a command the editor runs under (valgrind ...); case: as
+        editors.profile takes it."""
         self.name = name
-        self.profile = profile(name, miro)
+        self.profile = profile(name, miro, case)
         self.editor = Editor(list(wrapper) + self.profile["argv"] + list(extra_args) + [path])
         self.open_s = None
 

@@ -78,11 +78,36 @@ MOVES = {
                  enter="\r", join="\x7f", cut_line="\x0b", paste="\x15"),
 }
 
+# The search of workload e ignores case wherever the editor can (MIRO's Ctrl+F,
+# ne's, nano's, micro's and mcedit's default, vim's \c, kak's (?i), joe's
+# option i; mg folds case for a lowercase text); these are the keys and
+# arguments it differs in from the table above.
+IGNORING_CASE = {
+    "vim": dict(search_open=["/", "\\c"]),
+    "kak": dict(search_open=["/", "(?i)"]),
+    "joe": dict(search_confirm="\ri\r"),
+}
+# Workload s searches with case compared, for the editors that can be told to:
+# MIRO's Ctrl+Shift+F (a kitty keyboard report), ne's CaseSearch flag (set by a
+# macro at start), nano's Alt+C in its prompt, micro's ignorecase option off;
+# vim, kak and joe compare case by default. mg and mcedit are left out of s.
+NE_CASE_MACRO = "{dir}/case-sensitive.ne-macro"
+COMPARING_CASE = {
+    "miro": dict(search_open=["\x1b[102;6u"]),
+    "ne": dict(search_args=["--macro", NE_CASE_MACRO]),
+    "nano": dict(search_open=["\x17", "\x1bc"]),
+    "micro": dict(search_args=["-incsearch", "false", "-ignorecase", "false"]),
+    "vim": {}, "kak": {}, "joe": {},
+}
+
 PEERS = [name for name in EDITORS if name != "miro"]
 
 
-def profile(name, miro=None):
+def profile(name, miro=None, case=None):
+    """The table's entry for name; case "ignored" or "compared" applies the
+    keys of the search of workload e or s."""
     entry = dict(EDITORS[name])
+    entry.update({"ignored": IGNORING_CASE, "compared": COMPARING_CASE}.get(case, {}).get(name, {}))
     if name == "miro" and miro:
         entry["argv"] = [miro]
     entry.setdefault("insert", "")

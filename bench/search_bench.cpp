@@ -33,9 +33,11 @@ std::int64_t TextBytes()
     return bytes;
 }
 
-void SearchMiss(benchmark::State& state, bool exact, std::string_view needle = "zebra crossing")
+void SearchMiss(benchmark::State& state, bool exact, std::string_view needle = "zebra crossing",
+                TextMode mode = TextMode::Cp437)
 {
     const std::int64_t bytes = TextBytes();
+    editor.currentWindow->textMode = mode;
     editor.searchText = needle;
     editor.replaceText = {};
     editor.searchCaseSensitive = exact;
@@ -52,9 +54,24 @@ void BM_SearchMissCaseInsensitive(benchmark::State& state) { SearchMiss(state, f
 void BM_SearchMissCaseSensitive(benchmark::State& state) { SearchMiss(state, true); }
 // A needle whose letters all occur in the text, but not its underscores.
 void BM_SearchMissIdentifier(benchmark::State& state) { SearchMiss(state, false, "needle_in_haystack_42"); }
+void BM_SearchMissIdentifierCaseSensitive(benchmark::State& state) { SearchMiss(state, true, "needle_in_haystack_42"); }
+// A needle whose two rarest bytes stand together in every line ("ox" of fox).
+void BM_SearchMissCommonPair(benchmark::State& state) { SearchMiss(state, true, "oxo"); }
+void BM_SearchMissIdentifierUtf8(benchmark::State& state)
+{
+    SearchMiss(state, false, "needle_in_haystack_42", TextMode::Utf8);
+}
+void BM_SearchMissIdentifierUtf8CaseSensitive(benchmark::State& state)
+{
+    SearchMiss(state, true, "needle_in_haystack_42", TextMode::Utf8);
+}
 
 } // namespace
 
 BENCHMARK(BM_SearchMissCaseInsensitive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchMissCaseSensitive)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchMissIdentifier)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMissIdentifierCaseSensitive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMissIdentifierUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMissIdentifierUtf8CaseSensitive)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMissCommonPair)->Unit(benchmark::kMillisecond);

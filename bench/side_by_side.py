@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """MIRO side by side with the editors users would pick instead.
 
-    python3 bench/side_by_side.py [--runs 3] [--editors miro,mg,...] [--workloads abcde]
+    python3 bench/side_by_side.py [--runs 3] [--editors miro,mg,...] [--workloads abcdefs]
                                   [--miro build/miro] [--results bench/RESULTS.md]
 
 Runs every editor in its own 80x25 pty with an empty HOME (bench/ptyrun.py),
@@ -10,7 +10,9 @@ drives each with its own keys (bench/editors.py) through the workloads
   b. open a 6 MB XML-like file of 150,000 lines, go to its end, quit;
   c. open a 100 MB text file of 2,000,000 lines, go to its end, quit;
   d. type 100 characters one by one into an empty line of a 200-line C file;
-  e. search for a string found only on the last line of the 100 MB file;
+  e. search for a string found only on the last line of the 100 MB file,
+     ignoring case wherever the editor can;
+  s. the same search comparing case, in the editors that can be told to;
   f. movement and editing keys on the 100 MB file, each from the key to the
      screen updated: Ctrl+End, Ctrl+Home, go to line 1,999,999, PgDn at the
      end, Up and Down at either end, and in the middle Enter, the Backspace
@@ -22,6 +24,7 @@ The peers come from bench/install-peers.sh; the files are generated into a
 temporary directory and removed afterwards.
 """
 import argparse
+import os
 import shutil
 import sys
 import tempfile
@@ -47,7 +50,11 @@ WORKLOADS = {
     "d": ("d. Type 100 characters one by one into an empty line of a 200-line C file", ["c200"],
           [("bytes", "bytes to the terminal per char", "B"), ("latency", "echo latency (median key)", "ms"),
            ("latency_max", "slowest echo", "ms"), ("cpu", "CPU per char", "ms")]),
-    "e": ("e. Search for a string found only on the last line of the 100 MB file", ["big"],
+    "e": ("e. Search for a string found only on the last line of the 100 MB file, case ignored", ["big"],
+          [("search", "Enter to cursor on the match", "ms"),
+           ("cpu", "CPU of the run", "ms"), ("peak", "peak resident memory", "MiB")]),
+    "s": ("s. Search for a string found only on the last line of the 100 MB file, case compared",
+          ["big", "ne_case"],
           [("search", "Enter to cursor on the match", "ms"),
            ("cpu", "CPU of the run", "ms"), ("peak", "peak resident memory", "MiB")]),
     "f": ("f. Movement and editing keys on the 100 MB file: key to screen updated", ["big"],
@@ -59,6 +66,7 @@ WORKLOADS = {
            ("cut_line", "cut a line (Ctrl+Y)", "ms"), ("paste", "paste one line", "ms")]),
 }
 FILE_LINES = {"xml": 150_000, "big": 2_000_000}
+CASES = {"e": "ignored", "s": "compared"}  # how the search of a workload treats case
 GOTO_LINE = "1999999"
 
 
@@ -157,16 +165,18 @@ def run_search(s, files):
 
 
 RUNNERS = {"a": run_open_quit, "b": run_open_end("xml"), "c": run_open_end("big"),
-           "d": run_typing, "e": run_search, "f": run_moves}
+           "d": run_typing, "e": run_search, "s": run_search, "f": run_moves}
 SESSIONS = {"b": run_session("xml"), "c": run_session("big")}
 
 
 def one_run(workload, name, path, miro):
     """One editor through one workload; the figures, or raises BenchError."""
-    extra = editors.profile(name, miro)["search_args"] if workload in "ef" else []
+    case = CASES.get(workload)
+    extra = editors.profile(name, miro, case)["search_args"] if workload in "efs" else []
+    extra = [a.format(dir=os.path.dirname(path)) for a in extra]
     if workload == "f":
         extra = extra + editors.MOVES.get(name, {}).get("args", [])
-    s = drive.Session(name, path, miro, extra)
+    s = drive.Session(name, path, miro, extra, case=case)
     try:
         figures = RUNNERS[workload](s, path)
         if not s.quit():
@@ -208,7 +218,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[1])
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--editors", default=",".join(editors.EDITORS))
-    parser.add_argument("--workloads", default="abcdef")
+    parser.add_argument("--workloads", default="abcdefs")
     parser.add_argument("--miro", default=editors.DEFAULT_MIRO)
     parser.add_argument("--results", default=f"{editors.HERE}/RESULTS.md",
                         help="file to write the tables into ('-': print only)")
@@ -216,10 +226,11 @@ def main():
 
     directory = tempfile.mkdtemp(prefix="bench-files-")
     try:
-        names, notes = runnable_editors(args.editors, args.miro, directory)
+        all_names, notes = runnable_editors(args.editors, args.miro, directory)
         sections = []
         for w in args.workloads:
             title, needs, metrics = WORKLOADS[w]
+            names = [n for n in all_names if w != "s" or n in editors.COMPARING_CASE]
             path = testfiles.make(directory, needs)[needs[0]]
             results = {key: {n: [] for n in names} for key, _, _ in metrics}
             failures = []
@@ -247,7 +258,11 @@ def main():
                      "joe ^KV, ^KF, ^C; mcedit Ctrl+End, F7, F10; micro Ctrl+End, Ctrl+F, Ctrl+Q; "
                      "kak ge, /, :q!. Questions on quitting are answered 'no' (nothing is saved); "
                      "mcedit's \"too large\" warning on opening the 100 MB file is answered 'yes'.")
-        notes.append("Search (e): the prompt is opened, the text typed one key at a time, and the time "
+        notes.append("Case (e, s): e ignores case wherever the editor can (MIRO Ctrl+F, vim \\c before the "
+                     "text, kak (?i), joe option i; the others by default), s compares it (MIRO "
+                     "Ctrl+Shift+F, ne's CaseSearch set by a --macro file, nano Alt+C in its prompt, micro "
+                     "-ignorecase false; vim, kak and joe by default); mg and mcedit are not run in s.")
+        notes.append("Search (e, s): the prompt is opened, the text typed one key at a time, and the time "
                      "runs from the Enter that starts the search (MIRO: the second Enter, after the "
                      "replace question; joe: the Enter after its options question) to the cursor on the "
                      "last line. kak searches incrementally while the text is typed, so part of its work "
@@ -264,7 +279,7 @@ def main():
                      "CPU is user+system time of the reaped process (with any children it waited for); "
                      "CPU per char (d) is the run time of the editor's threads across the key.")
         body = "## Side by side with the peers (bench/side_by_side.py)\n\n" + \
-            report.header(names, args.miro, args.runs, notes) + "\n\n" + "\n\n".join(sections)
+            report.header(all_names, args.miro, args.runs, notes) + "\n\n" + "\n\n".join(sections)
         if args.results != "-":
             report.write_section(args.results, "side_by_side", body)
     finally:

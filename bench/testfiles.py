@@ -92,10 +92,17 @@ def text_file(path, lines=2_000_000, size=100_000_000):
         f.write("".join(chunk))
 
 
+def ne_case_macro(path):
+    """A macro for ne's --macro that makes its searches compare case."""
+    with open(path, "w") as f:
+        f.write("CaseSearch 1\n")
+
+
 def make(directory, which):
     """Creates the named files in directory (once) and returns {name: path}."""
     makers = {"c7": ("small.c", seven_line_c), "c200": ("typing.c", c_file_200),
-              "xml": ("catalog.xml", xml_file), "big": ("big.txt", text_file)}
+              "xml": ("catalog.xml", xml_file), "big": ("big.txt", text_file),
+              "ne_case": ("case-sensitive.ne-macro", ne_case_macro)}
     paths = {}
     for name in which:
         filename, maker = makers[name]

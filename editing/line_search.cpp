@@ -9,6 +9,7 @@
 #include "text/unicode_tables.h"
 #include "text/utf8.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -113,20 +114,42 @@ LineMatch FindBytes(std::string_view text, int column, const Needle& needle)
     return {at, at != 0 ? static_cast<int>(needle.pattern.size()) : 0};
 }
 
-// Calls find(text, column) on line and the lines after it, column 1 from the
-// second on, until it gives a match.
+// Calls find(text, column) on the lines from line on, column 1 for them all.
 template <typename FindInOneLine>
-TextMatch WalkLines(LineHandle line, int column, FindInOneLine find)
+TextMatch WalkEveryLine(LineHandle line, FindInOneLine& find)
 {
-    for (; line != 0; line = LineNext(line), column = 1) {
+    for (; line != 0; line = LineNext(line)) {
         const std::string_view text = LineTextView(line);
         // Lines loaded together lie one after the other on the heap: asking for
         // the memory ahead in time keeps the walk from waiting for each line.
         HeapPrefetchAhead(text.data(), 1024);
         HeapPrefetchAhead(text.data(), 1024 + 64);
-        if (const LineMatch match = find(text, column); match.column != 0) return {line, match};
+        if (const LineMatch match = find(text, 1); match.column != 0) return {line, match};
     }
     return {};
+}
+
+// Calls find(text, column) on line and the lines after it, column 1 from the
+// second on, until it gives a match. When every match holds the byte pair of
+// filter, only the lines that hold it are asked, and the store scans the rest
+// without a call per line.
+template <typename FindInOneLine>
+TextMatch WalkLines(LineHandle line, int column, const BytePair* filter, FindInOneLine find)
+{
+    if (line == 0) return {};
+    if (const LineMatch match = find(LineTextView(line), column); match.column != 0) return {line, match};
+    if (filter == nullptr) return WalkEveryLine(LineNext(line), find);
+    struct Asked {
+        FindInOneLine& find;
+        LineMatch match;
+    } asked{find, {}};
+    const LineTaker take = [](void* context, std::string_view text) {
+        Asked& a = *static_cast<Asked*>(context);
+        a.match = a.find(text, 1);
+        return a.match.column != 0;
+    };
+    const LineHandle found = LineScanForPair(LineNext(line), *filter, take, &asked);
+    return found != 0 ? TextMatch{found, asked.match} : TextMatch{};
 }
 
 // UTF-8 windows.
@@ -194,28 +217,64 @@ std::uint32_t FoldedCharacter(const Utf8Character& character)
 struct FoldedPattern {
     std::uint32_t characters[PatternMaxLength] = {};
     std::size_t count = 0;
-    // A byte that every match holds (in either case) and the line must hold for
-    // the characters to be compared at all; without one every line is.
+    // Two bytes that every match holds (in either case) at their distance and
+    // the line must hold for the characters to be compared at all; without
+    // them every line is.
     bool filtered = false;
     BytePair filter{};
 };
 
+// Whether text from at holds the pair, both its bytes at or after at.
+bool HoldsPair(std::string_view text, std::size_t at, const BytePair& pair)
+{
+    const std::size_t before = pair.distance < 0 ? static_cast<std::size_t>(-pair.distance) : 0;
+    const std::size_t after = pair.distance > 0 ? static_cast<std::size_t>(pair.distance) : 0;
+    if (text.size() <= at + before + after) return false;
+    const std::size_t places = text.size() - at - before - after;
+    return FindBytePair(text.data() + at + before, places, pair) != places;
+}
+
+// The filter of a folded pattern. A match holds the pattern's ASCII bytes as
+// they are, a letter in either case, except s and k (the long s and the
+// Kelvin sign fold to them), and between two such bytes with no other
+// character between them it keeps their distance. So the filter is the rarest
+// of these bytes and the next rarest of its run; a run of one byte pairs it
+// with itself. (Two bytes rather than one: a lone byte often stands in the
+// records between the texts that the scan of many lines passes over.)
+void ChooseFilter(FoldedPattern& folded, std::string_view pattern, const std::uint8_t (&runOf)[PatternMaxLength])
+{
+    const std::size_t bytes = std::min(pattern.size(), PatternMaxLength);
+    std::size_t rarestAt = bytes;
+    for (std::size_t i = 0; i < bytes; ++i)
+        if (runOf[i] != 0 && (rarestAt == bytes || Commonness(pattern[i]) < Commonness(pattern[rarestAt])))
+            rarestAt = i;
+    if (rarestAt == bytes) return;
+    std::size_t secondAt = rarestAt;
+    for (std::size_t i = 0; i < bytes; ++i)
+        if (i != rarestAt && runOf[i] == runOf[rarestAt] &&
+            (secondAt == rarestAt || Commonness(pattern[i]) < Commonness(pattern[secondAt])))
+            secondAt = i;
+    const char first = Folded(pattern[rarestAt]), second = Folded(pattern[secondAt]);
+    folded.filtered = true;
+    folded.filter = {first, TwinOf(first, false), second, TwinOf(second, false),
+                     static_cast<std::ptrdiff_t>(secondAt) - static_cast<std::ptrdiff_t>(rarestAt)};
+}
+
 FoldedPattern FoldedPatternOf(std::string_view pattern)
 {
     FoldedPattern folded;
-    int rarest = 1000;
+    std::uint8_t runOf[PatternMaxLength] = {}; // per byte: its run of bytes a match holds as they are; 0: none
+    std::uint8_t run = 1;
     for (std::size_t at = 0; at < pattern.size() && folded.count < PatternMaxLength;) {
         const Utf8Character character = DecodeUtf8(pattern, at);
         folded.characters[folded.count++] = FoldedCharacter(character);
         const char upper = Folded(pattern[at]);
+        const bool stands = character.length == 1 && character.valid && upper != 'S' && upper != 'K';
+        if (at < PatternMaxLength) runOf[at] = stands ? run : 0;
+        if (!stands) ++run;
         at += character.length;
-        const bool filters = character.length == 1 && character.valid && upper != 'S' && upper != 'K';
-        if (filters && Commonness(upper) < rarest) {
-            rarest = Commonness(upper);
-            folded.filtered = true;
-            folded.filter = {upper, TwinOf(upper, false), upper, TwinOf(upper, false), 0};
-        }
     }
+    ChooseFilter(folded, pattern, runOf);
     return folded;
 }
 
@@ -237,8 +296,7 @@ LineMatch FindFolded(std::string_view text, int column, const FoldedPattern& pat
 {
     std::size_t at = static_cast<std::size_t>(CharacterColumnAt(TextMode::Utf8, text, column) - 1);
     if (at >= text.size()) return {};
-    if (pattern.filtered && FindBytePair(text.data() + at, text.size() - at, pattern.filter) == text.size() - at)
-        return {};
+    if (pattern.filtered && !HoldsPair(text, at, pattern.filter)) return {};
     if (static_cast<int>(at) + 1 < column) at = NextCharacterStart(text, at);
     for (; at < text.size(); at = NextCharacterStart(text, at)) {
         const std::size_t end = FoldedMatchEnd(text, at, pattern);
@@ -269,36 +327,43 @@ void Prepare(Search& search, TextMode mode, std::string_view pattern, bool exact
 }
 
 // An ASCII pattern holding s or k, case ignored: only a line holding its
-// filter byte can match, and only one that may hold the long s or the Kelvin
+// filter can match, and only one that may hold the long s or the Kelvin
 // sign needs its characters compared.
 LineMatch FindAsciiFoldedToByOthers(std::string_view text, int column, const Search& search)
 {
     const std::size_t at = static_cast<std::size_t>(column - 1);
     if (at >= text.size()) return {};
     const FoldedPattern& folded = search.folded;
-    if (folded.filtered && FindBytePair(text.data() + at, text.size() - at, folded.filter) == text.size() - at)
-        return {};
+    if (folded.filtered && !HoldsPair(text, at, folded.filter)) return {};
     if (MayHoldCharacterFoldingToAscii(text, at)) return FindFolded(text, column, folded);
     return FindStepsAsBytes(text, column, search.needle);
 }
 
+// The byte pair every match of the folded pattern holds; null when there is none.
+const BytePair* FilterOf(const FoldedPattern& folded) { return folded.filtered ? &folded.filter : nullptr; }
+
 // Calls use with the routine that finds the search in one line, chosen once
-// so that a walk over many lines does not choose again for each.
+// so that a walk over many lines does not choose again for each, and the byte
+// pair that every match holds (null when there is none).
 template <typename Use>
 auto WithLineFinder(const Search& search, Use use)
 {
+    const BytePair* const needlePair = &search.needle.pair;
     if (search.mode == TextMode::Cp437)
-        return use([&search](std::string_view text, int column) { return FindBytes(text, column, search.needle); });
+        return use([&search](std::string_view text, int column) { return FindBytes(text, column, search.needle); },
+                   needlePair);
     switch (search.way) {
     case Utf8Way::Bytes:
         return use(
-            [&search](std::string_view text, int column) { return FindStepsAsBytes(text, column, search.needle); });
+            [&search](std::string_view text, int column) { return FindStepsAsBytes(text, column, search.needle); },
+            needlePair);
     case Utf8Way::Characters:
-        return use([&search](std::string_view text, int column) { return FindFolded(text, column, search.folded); });
+        return use([&search](std::string_view text, int column) { return FindFolded(text, column, search.folded); },
+                   FilterOf(search.folded));
     case Utf8Way::BytesWhereNoCharacterFoldsToAscii: break;
     }
-    return use(
-        [&search](std::string_view text, int column) { return FindAsciiFoldedToByOthers(text, column, search); });
+    return use([&search](std::string_view text, int column) { return FindAsciiFoldedToByOthers(text, column, search); },
+               FilterOf(search.folded));
 }
 
 } // namespace
@@ -308,7 +373,8 @@ TextMatch FindForward(TextMode mode, LineHandle line, int column, std::string_vi
     if (pattern.empty()) return {};
     Search search;
     Prepare(search, mode, pattern, exact);
-    return WithLineFinder(search, [line, column](auto find) { return WalkLines(line, column, find); });
+    return WithLineFinder(
+        search, [line, column](auto find, const BytePair* filter) { return WalkLines(line, column, filter, find); });
 }
 
 LineMatch FindInText(TextMode mode, std::string_view text, int column, std::string_view pattern, bool exact)
@@ -316,7 +382,7 @@ LineMatch FindInText(TextMode mode, std::string_view text, int column, std::stri
     if (pattern.empty() || column < 1) return {};
     Search search;
     Prepare(search, mode, pattern, exact);
-    return WithLineFinder(search, [text, column](auto find) { return find(text, column); });
+    return WithLineFinder(search, [text, column](auto find, const BytePair*) { return find(text, column); });
 }
 
 int FindInLine(std::string_view text, int column, std::string_view pattern)

@@ -67,3 +67,10 @@ inline std::size_t FindBytePair(const char* bytes, std::size_t places, const Byt
     return byte_scan_detail::FindBytePairOneByOne(bytes, places, pair);
 #endif
 }
+
+// FindBytePair for a text of thousands of bytes: 64 places at a time, with
+// AVX2 where the host has it (asked at run time; sixteenAtATime, for tests,
+// keeps to SSE2). Worth its call only where a text is long; a short one is
+// better served by FindBytePair inline.
+std::size_t FindBytePairInLongText(const char* bytes, std::size_t places, const BytePair& pair,
+                                   bool sixteenAtATime = false);

@@ -15,6 +15,7 @@
 // result given with it below.
 #pragma once
 
+#include "platform/byte_scan.h"
 #include "text/line_handle.h"
 #include "text/short_string.h"
 #include "text/text_mode.h"
@@ -116,6 +117,11 @@ LineHandle LineInsertText(LineHandle line, std::int16_t& column, const std::uint
 // right part becomes a new line after it (lineNumber 0). Returns the left part's
 // handle. On exhaustion: line, unchanged.
 LineHandle LineSplitAt(LineHandle line, std::int16_t column);
+
+// The first line from line on, in list order, whose text holds pair (its first
+// byte at some offset, its second distance bytes after it, both in the text)
+// and that take accepts; 0 when there is none (and for 0).
+LineHandle LineScanForPair(LineHandle line, const BytePair& pair, LineTaker take, void* context);
 
 // 203 when an allocation failed since the last call, else 0; reading clears it.
 std::uint16_t TakeAllocationError();

@@ -75,4 +75,9 @@ LineHandle LineFindNumber(LineHandle start, std::int32_t number)
     return line;
 }
 
+LineHandle LineScanForPair(LineHandle line, const BytePair& pair, LineTaker take, void* context)
+{
+    return OnLineList() ? line_list::LineScanForPair(line, pair, take, context) : 0;
+}
+
 std::uint16_t LineStoreTakeError() { return line_list::TakeAllocationError(); }

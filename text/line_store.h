@@ -11,6 +11,7 @@
 // Columns are 1-based: column c is the position before the c-th character.
 #pragma once
 
+#include "platform/byte_scan.h"
 #include "text/line_handle.h"
 #include "text/short_string.h"
 #include "text/text_mode.h"
@@ -53,6 +54,12 @@ LineHandle LineSplitAt(LineHandle line, std::int16_t column);
 // The line carrying number, from start on; 0 when none does. It is counted
 // from the nearest line of known number, not walked to from start.
 LineHandle LineFindNumber(LineHandle start, std::int32_t number);
+
+// The first line from line on, in list order, whose text holds pair (its first
+// byte at some offset, its second distance bytes after it, both in the text)
+// and that take accepts; 0 when there is none. A search's way through a long
+// text: lines that do not hold the pair are passed without a call to take.
+LineHandle LineScanForPair(LineHandle line, const BytePair& pair, LineTaker take, void* context); // 0
 
 // 203 (heap overflow) when an allocation inside a line store operation failed
 // since the last call, else 0; reading clears it. An operation that cannot get
