@@ -87,7 +87,7 @@ constexpr std::uint8_t Overlong4 = 1 << 6;        // F0 80..8F
 constexpr std::uint8_t TwoContinuations = 1 << 7; // a continuation after a continuation: only right inside a sequence
 constexpr std::uint8_t Carry = TooShort | TooLong | TwoContinuations;
 
-__attribute__((target("ssse3"))) __m128i Lookup(__m128i nibbles, const std::uint8_t (&table)[16])
+__attribute__((target("ssse3"), always_inline)) inline __m128i Lookup(__m128i nibbles, const std::uint8_t (&table)[16])
 {
     return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table)), nibbles);
 }
@@ -144,7 +144,7 @@ constexpr std::uint8_t secondHigh[16] = {TooShort,
                                          TooShort};
 
 // The error bits of the 16 bytes input, which follow the 16 bytes previous.
-__attribute__((target("ssse3"))) __m128i ChunkErrors(__m128i input, __m128i previous)
+__attribute__((target("ssse3"), always_inline)) inline __m128i ChunkErrors(__m128i input, __m128i previous)
 {
     const __m128i lowNibble = _mm_set1_epi8(0x0F);
     const __m128i prev1 = _mm_alignr_epi8(input, previous, 15);
@@ -162,73 +162,79 @@ __attribute__((target("ssse3"))) __m128i ChunkErrors(__m128i input, __m128i prev
     return _mm_xor_si128(mustContinue, special);
 }
 
-// True when the 16 bytes end no sequence open: no lead of four bytes among the
-// last three, of three among the last two, nor any lead as the last one.
-__attribute__((target("ssse3"))) bool EndsComplete(__m128i bytes)
+// Not zero where the 16 bytes leave a sequence open, so the next bytes must
+// be continuations: a lead of four bytes among the last three, of three among
+// the last two, any lead as the last one.
+__attribute__((target("ssse3"), always_inline)) inline __m128i OpenAtEnd(__m128i bytes)
 {
     const __m128i largestComplete = _mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
                                                   static_cast<char>(0xF0 - 1), static_cast<char>(0xE0 - 1),
                                                   static_cast<char>(0xC0 - 1));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(bytes, largestComplete), _mm_setzero_si128())) == 0xFFFF;
+    return _mm_subs_epu8(bytes, largestComplete);
 }
 
-// The bytes of a block checked 16 at a time: the 16 before the next chunk, the
-// errors found so far and whether a byte of 80h or above was seen.
+// The bytes of a block checked 16 at a time: the 16 before the next chunk and
+// what they leave open, the errors found so far and whether a byte of 80h or
+// above was seen.
 struct ChunkRun {
     __m128i previous;
+    __m128i open;
     __m128i errors;
-    __m128i highs;
+    bool highs;
 };
 
-__attribute__((target("ssse3"))) void CheckChunk(ChunkRun& run, const std::uint8_t* chunk)
+__attribute__((target("ssse3"), always_inline)) inline void CheckChunk(ChunkRun& run, const std::uint8_t* chunk)
 {
     const __m128i input = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk));
     run.errors = _mm_or_si128(run.errors, ChunkErrors(input, run.previous));
-    run.highs = _mm_or_si128(run.highs, input);
+    run.highs = run.highs || _mm_movemask_epi8(input) != 0;
     run.previous = input;
+    run.open = OpenAtEnd(input);
 }
 
-// Steps over 64 bytes of ASCII that follow a chunk ending no sequence open:
-// most of most files. False, having done nothing, for any other 64 bytes.
-__attribute__((target("ssse3"))) bool SkipAsciiWord(ChunkRun& run, const std::uint8_t* word)
+// Checks 64 bytes. Of a word of ASCII, most of most files, only whether a
+// sequence stood open before it: one test of the high bits for the whole word.
+__attribute__((target("ssse3"), always_inline)) inline void CheckWord(ChunkRun& run, const std::uint8_t* word)
 {
     const __m128i* chunks = reinterpret_cast<const __m128i*>(word);
-    const __m128i last = _mm_loadu_si128(chunks + 3);
-    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_loadu_si128(chunks), _mm_loadu_si128(chunks + 1)),
-                                     _mm_or_si128(_mm_loadu_si128(chunks + 2), last));
-    if (_mm_movemask_epi8(any) != 0 || !EndsComplete(run.previous)) return false;
-    run.previous = last;
-    return true;
+    const __m128i c0 = _mm_loadu_si128(chunks), c1 = _mm_loadu_si128(chunks + 1);
+    const __m128i c2 = _mm_loadu_si128(chunks + 2), c3 = _mm_loadu_si128(chunks + 3);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(c0, c1), _mm_or_si128(c2, c3))) == 0) {
+        run.errors = _mm_or_si128(run.errors, run.open);
+        run.open = _mm_setzero_si128();
+    } else {
+        const __m128i errors = _mm_or_si128(_mm_or_si128(ChunkErrors(c0, run.previous), ChunkErrors(c1, c0)),
+                                            _mm_or_si128(ChunkErrors(c2, c1), ChunkErrors(c3, c2)));
+        run.errors = _mm_or_si128(run.errors, errors);
+        run.open = OpenAtEnd(c3);
+        run.highs = true;
+    }
+    run.previous = c3;
 }
 
 // Checks the whole chunks of size bytes at bytes after the 16 in check.previous.
 __attribute__((target("ssse3"))) void CheckChunks(Utf8Check& check, const std::uint8_t* bytes, std::size_t size)
 {
-    ChunkRun run{_mm_loadu_si128(reinterpret_cast<const __m128i*>(check.previous)), _mm_setzero_si128(),
-                 _mm_setzero_si128()};
-    for (std::size_t at = 0; at + 16 <= size;) {
-        if (at + 64 <= size && SkipAsciiWord(run, bytes + at)) {
-            at += 64;
-            continue;
-        }
-        CheckChunk(run, bytes + at);
-        at += 16;
-    }
+    const __m128i previous = _mm_loadu_si128(reinterpret_cast<const __m128i*>(check.previous));
+    ChunkRun run{previous, OpenAtEnd(previous), _mm_setzero_si128(), false};
+    std::size_t at = 0;
+    for (; at + 64 <= size; at += 64) CheckWord(run, bytes + at);
+    for (; at + 16 <= size; at += 16) CheckChunk(run, bytes + at);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(check.previous), run.previous);
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(run.errors, _mm_setzero_si128())) != 0xFFFF) check.invalid = true;
-    if (_mm_movemask_epi8(run.highs) != 0) check.highBytes = true;
+    if (run.highs) check.highBytes = true;
 }
 
 // The same checks 32 bytes at a time with AVX2: the table look-ups and the
 // shifts work on each 16-byte lane, and the bytes before a chunk come from the
 // lane before (the previous chunk's upper lane for the lower one).
-__attribute__((target("avx2"))) __m256i Lookup(__m256i nibbles, const std::uint8_t (&table)[16])
+__attribute__((target("avx2"), always_inline)) inline __m256i Lookup(__m256i nibbles, const std::uint8_t (&table)[16])
 {
     return _mm256_shuffle_epi8(_mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table))),
                                nibbles);
 }
 
-__attribute__((target("avx2"))) __m256i ChunkErrors(__m256i input, __m256i previous)
+__attribute__((target("avx2"), always_inline)) inline __m256i ChunkErrors(__m256i input, __m256i previous)
 {
     const __m256i lowNibble = _mm256_set1_epi8(0x0F);
     const __m256i before = _mm256_permute2x128_si256(previous, input, 0x21);
@@ -246,37 +252,45 @@ __attribute__((target("avx2"))) __m256i ChunkErrors(__m256i input, __m256i previ
     return _mm256_xor_si256(mustContinue, special);
 }
 
-// As EndsComplete, for the last bytes of 32.
-__attribute__((target("avx2"))) bool EndsComplete(__m256i bytes)
+// As OpenAtEnd, for the last bytes of 32.
+__attribute__((target("avx2"), always_inline)) inline __m256i OpenAtEnd(__m256i bytes)
 {
     const __m256i largestComplete = _mm256_setr_epi8(
         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
         -1, static_cast<char>(0xF0 - 1), static_cast<char>(0xE0 - 1), static_cast<char>(0xC0 - 1));
-    const __m256i over = _mm256_subs_epu8(bytes, largestComplete);
-    return _mm256_testz_si256(over, over) != 0;
+    return _mm256_subs_epu8(bytes, largestComplete);
 }
 
 struct WideChunkRun {
     __m256i previous; // its upper lane: the 16 bytes before the next chunk
+    __m256i open;
     __m256i errors;
-    __m256i highs;
+    bool highs;
 };
 
-__attribute__((target("avx2"))) void CheckChunk(WideChunkRun& run, const std::uint8_t* chunk)
+__attribute__((target("avx2"), always_inline)) inline void CheckChunk(WideChunkRun& run, const std::uint8_t* chunk)
 {
     const __m256i input = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(chunk));
     run.errors = _mm256_or_si256(run.errors, ChunkErrors(input, run.previous));
-    run.highs = _mm256_or_si256(run.highs, input);
+    run.highs = run.highs || _mm256_movemask_epi8(input) != 0;
     run.previous = input;
+    run.open = OpenAtEnd(input);
 }
 
-__attribute__((target("avx2"))) bool SkipAsciiWord(WideChunkRun& run, const std::uint8_t* word)
+__attribute__((target("avx2"), always_inline)) inline void CheckWord(WideChunkRun& run, const std::uint8_t* word)
 {
-    const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(word + 32));
-    const __m256i any = _mm256_or_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(word)), last);
-    if (_mm256_movemask_epi8(any) != 0 || !EndsComplete(run.previous)) return false;
-    run.previous = last;
-    return true;
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(word));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(word + 32));
+    if (_mm256_movemask_epi8(_mm256_or_si256(low, high)) == 0) {
+        run.errors = _mm256_or_si256(run.errors, run.open);
+        run.open = _mm256_setzero_si256();
+    } else {
+        const __m256i errors = _mm256_or_si256(ChunkErrors(low, run.previous), ChunkErrors(high, low));
+        run.errors = _mm256_or_si256(run.errors, errors);
+        run.open = OpenAtEnd(high);
+        run.highs = true;
+    }
+    run.previous = high;
 }
 
 // Checks the whole 32-byte chunks of size bytes at bytes after the 16 in
@@ -284,19 +298,14 @@ __attribute__((target("avx2"))) bool SkipAsciiWord(WideChunkRun& run, const std:
 __attribute__((target("avx2"))) void CheckWideChunks(Utf8Check& check, const std::uint8_t* bytes, std::size_t size)
 {
     const __m128i previous = _mm_loadu_si128(reinterpret_cast<const __m128i*>(check.previous));
-    WideChunkRun run{_mm256_inserti128_si256(_mm256_setzero_si256(), previous, 1), _mm256_setzero_si256(),
-                     _mm256_setzero_si256()};
-    for (std::size_t at = 0; at + 32 <= size;) {
-        if (at + 64 <= size && SkipAsciiWord(run, bytes + at)) {
-            at += 64;
-            continue;
-        }
-        CheckChunk(run, bytes + at);
-        at += 32;
-    }
+    const __m256i widePrevious = _mm256_inserti128_si256(_mm256_setzero_si256(), previous, 1);
+    WideChunkRun run{widePrevious, OpenAtEnd(widePrevious), _mm256_setzero_si256(), false};
+    std::size_t at = 0;
+    for (; at + 64 <= size; at += 64) CheckWord(run, bytes + at);
+    for (; at + 32 <= size; at += 32) CheckChunk(run, bytes + at);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(check.previous), _mm256_extracti128_si256(run.previous, 1));
     if (!_mm256_testz_si256(run.errors, run.errors)) check.invalid = true;
-    if (_mm256_movemask_epi8(run.highs) != 0) check.highBytes = true;
+    if (run.highs) check.highBytes = true;
 }
 
 bool HostHasSsse3()
