@@ -22,14 +22,15 @@ struct CheckCase {
 
 std::string Ascii(std::size_t count) { return std::string(count, 'x'); }
 
-// The ways the check can take: the widest vectors the host has, 16 bytes at a
-// time, and byte by byte.
+// The ways the check can take: the widest vectors the host has, 32 and 16
+// bytes at a time, and byte by byte.
 struct CheckWay {
     const char* name;
     Utf8Check check;
 };
 const CheckWay CheckWays[] = {
     {"", {}},
+    {", 32 bytes at a time", {.thirtyTwoAtATime = true}},
     {", 16 bytes at a time", {.sixteenAtATime = true}},
     {", byte by byte", {.scalar = true}},
 };
@@ -102,7 +103,7 @@ TEST(Utf8BlockCheck, EveryWayAgreesOnRandomTexts)
         for (std::size_t at = 0; at < bytes.size(); at += 1 + random() % 70) cuts.push_back(at);
         cuts.push_back(bytes.size());
         bool expected[2] = {};
-        for (const CheckWay& way : {CheckWays[2], CheckWays[0], CheckWays[1]}) {
+        for (const CheckWay& way : {CheckWays[3], CheckWays[0], CheckWays[1], CheckWays[2]}) {
             Utf8Check check = way.check;
             for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
                 CheckUtf8Block(check, bytes.data() + cuts[i], cuts[i + 1] - cuts[i]);
