@@ -8,8 +8,8 @@ benchmarks of the filter repeated in random interleaving, so the benchmarks
 of one program and the programs themselves see the same load. Prints, per
 program and benchmark, the minimum and the median of all repetitions, and the
 ratio of each benchmark to the first one by name (e.g. a UTF-8 load to
-an ASCII load): of the minimums, and the median of the ratios of repetitions
-run next to each other.
+an ASCII load): of the minimums, and the median and range of the ratios of
+repetitions run next to each other.
 """
 import argparse
 import json
@@ -56,7 +56,8 @@ def main():
             values = times[program][name]
             print(f"  {name:40} min {min(values):8.2f}  median {statistics.median(values):8.2f}"
                   f"  ratio of minimums {min(values) / first_min:.3f}"
-                  f"  median ratio {statistics.median(ratios[program][name]):.3f}  ({len(values)} runs)")
+                  f"  median ratio {statistics.median(ratios[program][name]):.3f}"
+                  f" (range {min(ratios[program][name]):.3f}-{max(ratios[program][name]):.3f}, {len(values)} runs)")
 
 
 if __name__ == "__main__":

@@ -91,6 +91,18 @@ const std::uint8_t* LargestCompleteFor()
     return LargestCompleteAtEnd.bytes + Utf8WordBytes - ChunkBytes;
 }
 
+// The first word from word on that is not all ASCII, or end. A run of ASCII
+// words, most of most files, only closes what stood open before it, so the
+// walk over it touches nothing else.
+template <typename IsAsciiWord>
+__attribute__((always_inline)) inline const std::uint8_t* PastAsciiWords(const std::uint8_t* word,
+                                                                         const std::uint8_t* end, IsAsciiWord isAscii)
+{
+    do word += Utf8WordBytes;
+    while (word < end && isAscii(word));
+    return word;
+}
+
 // ---- 16 bytes at a time (SSSE3) ----
 
 struct Tables16 {
@@ -100,6 +112,12 @@ struct Tables16 {
 __attribute__((target("ssse3"), always_inline)) inline __m128i Load16(const std::uint8_t* at)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+__attribute__((target("ssse3"), always_inline)) inline bool IsAsciiWord16(const std::uint8_t* word)
+{
+    const __m128i low = _mm_or_si128(Load16(word), Load16(word + 16));
+    return _mm_movemask_epi8(_mm_or_si128(low, _mm_or_si128(Load16(word + 32), Load16(word + 48)))) == 0;
 }
 
 // The error bits of the 16 bytes input at at; at[-3..-1] are the bytes before.
@@ -133,19 +151,21 @@ __attribute__((target("ssse3"))) Utf8WordsFound CheckWords16(const std::uint8_t*
     __m128i open = OpenAtEnd(Load16(words - 16));
     __m128i errors = _mm_setzero_si128();
     bool highs = false;
-    for (const std::uint8_t* word = words; word < words + size; word += Utf8WordBytes) {
-        const __m128i c0 = Load16(word), c1 = Load16(word + 16), c2 = Load16(word + 32), c3 = Load16(word + 48);
-        // A word of ASCII, most of most files, only closes what stood open.
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(c0, c1), _mm_or_si128(c2, c3))) == 0) {
+    const std::uint8_t* const end = words + size;
+    for (const std::uint8_t* word = words; word < end;) {
+        if (IsAsciiWord16(word)) {
             errors = _mm_or_si128(errors, open);
             open = _mm_setzero_si128();
+            word = PastAsciiWords(word, end, IsAsciiWord16);
             continue;
         }
+        const __m128i c0 = Load16(word), c1 = Load16(word + 16), c2 = Load16(word + 32), c3 = Load16(word + 48);
         errors = _mm_or_si128(
             errors, _mm_or_si128(_mm_or_si128(ChunkErrors(tables, word, c0), ChunkErrors(tables, word + 16, c1)),
                                  _mm_or_si128(ChunkErrors(tables, word + 32, c2), ChunkErrors(tables, word + 48, c3))));
         open = OpenAtEnd(c3);
         highs = true;
+        word += Utf8WordBytes;
     }
     return {_mm_movemask_epi8(_mm_cmpeq_epi8(errors, _mm_setzero_si128())) != 0xFFFF, highs};
 }
@@ -164,6 +184,11 @@ __attribute__((target("avx2"), always_inline)) inline __m256i Load32(const std::
 __attribute__((target("avx2"), always_inline)) inline __m256i Table32(const std::uint8_t (&table)[16])
 {
     return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table)));
+}
+
+__attribute__((target("avx2"), always_inline)) inline bool IsAsciiWord32(const std::uint8_t* word)
+{
+    return _mm256_movemask_epi8(_mm256_or_si256(Load32(word), Load32(word + 32))) == 0;
 }
 
 __attribute__((target("avx2"), always_inline)) inline __m256i ChunkErrors(const Tables32& tables,
@@ -194,17 +219,20 @@ __attribute__((target("avx2"))) Utf8WordsFound CheckWords32(const std::uint8_t* 
     __m256i open = OpenAtEnd(Load32(words - 32));
     __m256i errors = _mm256_setzero_si256();
     bool highs = false;
-    for (const std::uint8_t* word = words; word < words + size; word += Utf8WordBytes) {
-        const __m256i low = Load32(word), high = Load32(word + 32);
-        if (_mm256_movemask_epi8(_mm256_or_si256(low, high)) == 0) {
+    const std::uint8_t* const end = words + size;
+    for (const std::uint8_t* word = words; word < end;) {
+        if (IsAsciiWord32(word)) {
             errors = _mm256_or_si256(errors, open);
             open = _mm256_setzero_si256();
+            word = PastAsciiWords(word, end, IsAsciiWord32);
             continue;
         }
+        const __m256i low = Load32(word), high = Load32(word + 32);
         errors = _mm256_or_si256(errors,
                                  _mm256_or_si256(ChunkErrors(tables, word, low), ChunkErrors(tables, word + 32, high)));
         open = OpenAtEnd(high);
         highs = true;
+        word += Utf8WordBytes;
     }
     return {!_mm256_testz_si256(errors, errors), highs};
 }
@@ -226,6 +254,8 @@ MIRO_AVX512 __m512i Table64(const std::uint8_t (&table)[16])
     // uninitialised operand inside its own header.
     return _mm512_maskz_broadcast_i32x4(0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(table)));
 }
+
+MIRO_AVX512 bool IsAsciiWord64(const std::uint8_t* word) { return _mm512_movepi8_mask(Load64(word)) == 0; }
 
 // The truth tables of ternary logic for operands A, B, C.
 constexpr int AllThree = 0x80;       // A & B & C
@@ -256,16 +286,19 @@ __attribute__((target("avx512f,avx512bw"))) Utf8WordsFound CheckWords64(const st
     __m512i open = OpenAtEnd(Load64(words - 64));
     __m512i errors = _mm512_setzero_si512();
     bool highs = false;
-    for (const std::uint8_t* word = words; word < words + size; word += Utf8WordBytes) {
-        const __m512i input = Load64(word);
-        if (_mm512_movepi8_mask(input) == 0) {
+    const std::uint8_t* const end = words + size;
+    for (const std::uint8_t* word = words; word < end;) {
+        if (IsAsciiWord64(word)) {
             errors = _mm512_or_si512(errors, open);
             open = _mm512_setzero_si512();
+            word = PastAsciiWords(word, end, IsAsciiWord64);
             continue;
         }
+        const __m512i input = Load64(word);
         errors = AddChunkErrors(errors, tables, word, input);
         open = OpenAtEnd(input);
         highs = true;
+        word += Utf8WordBytes;
     }
     return {_mm512_test_epi8_mask(errors, errors) != 0, highs};
 }
