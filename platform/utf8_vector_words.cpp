@@ -307,7 +307,9 @@ __attribute__((target("avx512f,avx512bw"))) Utf8WordsFound CheckWords64(const st
 
 std::size_t AskHostChunkBytes()
 {
-    if (__builtin_cpu_supports("avx512bw")) return 64;
+    // The first hosts with AVX-512 (before VBMI2) slow their clock for a while
+    // after 512-bit work, which would cost the editor more than the check saves.
+    if (__builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi2")) return 64;
     if (__builtin_cpu_supports("avx2")) return 32;
     if (__builtin_cpu_supports("ssse3")) return 16;
     return 0;

@@ -18,7 +18,8 @@ struct Utf8WordsFound {
     bool highBytes; // a byte of 80h or above
 };
 
-// The widest chunk the host checks at once: 64 with AVX-512BW, 32 with AVX2,
+// The widest chunk the host checks at once: 64 with AVX-512BW (on hosts that
+// also have VBMI2, which run 512-bit work at full clock), 32 with AVX2,
 // 16 with SSSE3, 0 with none of them (check byte by byte). Asked once.
 std::size_t Utf8HostChunkBytes();
 
