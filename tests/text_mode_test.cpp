@@ -22,14 +22,15 @@ struct CheckCase {
 
 std::string Ascii(std::size_t count) { return std::string(count, 'x'); }
 
-// The ways the check can take: the widest vectors the host has, 16 bytes at a
-// time, and byte by byte.
+// The ways the check can take: the widest vectors the host has, 32 and 16
+// bytes at a time, and byte by byte.
 struct CheckWay {
     const char* name;
     Utf8Check check;
 };
 const CheckWay CheckWays[] = {
     {"", {}},
+    {", 32 bytes at a time", {.thirtyTwoAtATime = true}},
     {", 16 bytes at a time", {.sixteenAtATime = true}},
     {", byte by byte", {.scalar = true}},
 };
@@ -72,6 +73,27 @@ TEST(Utf8BlockCheck, FindsWhetherTheBytesAreUtf8)
         {"a character across 32-byte chunks", {Ascii(30) + "\xF0\x9F\x98\x80" + Ascii(30)}, false, true, false},
         {"a lone lead at the middle of 32 bytes", {Ascii(15) + "\xC3" + Ascii(48)}, false, false, true},
         {"cut at the end of 32 bytes", {Ascii(31) + "\xE4", "\xB8"}, false, false, true},
+        {"a character across 64-byte words", {Ascii(62) + "\xF0\x9F\x98\x80" + Ascii(62)}, false, true, false},
+        {"a lone lead ending a word, then a word of ASCII", {Ascii(63) + "\xC3" + Ascii(64)}, false, false, true},
+        {"a lead ending a block, then a block of ASCII", {Ascii(63) + "\xE2", Ascii(128)}, false, false, true},
+        {"a character across blocks of no whole words",
+         {Ascii(100) + "\xE4", "\xB8\xAD" + Ascii(100)},
+         false,
+         true,
+         false},
+        {"a character across blocks of whole words",
+         {Ascii(4094) + "\xF0\x9F", "\x98\x80" + Ascii(4094)},
+         false,
+         true,
+         false},
+        {"a sequence cut by a line end across blocks", {Ascii(4094) + "\xE2\x82", "\r\n\xAC"}, false, false, true},
+        {"an invalid byte opening a block", {Ascii(64), "\x80" + Ascii(63)}, false, false, true},
+        {"an invalid byte in the second word a block finishes",
+         {Ascii(63), Ascii(10) + "\xFF" + Ascii(100)},
+         false,
+         false,
+         true},
+        {"a character after a block of one byte", {"a", "\xC3\xA9" + Ascii(70)}, false, true, false},
     };
     for (const CheckCase& c : cases) {
         for (const CheckWay& way : CheckWays) {
@@ -102,7 +124,7 @@ TEST(Utf8BlockCheck, EveryWayAgreesOnRandomTexts)
         for (std::size_t at = 0; at < bytes.size(); at += 1 + random() % 70) cuts.push_back(at);
         cuts.push_back(bytes.size());
         bool expected[2] = {};
-        for (const CheckWay& way : {CheckWays[2], CheckWays[0], CheckWays[1]}) {
+        for (const CheckWay& way : {CheckWays[3], CheckWays[0], CheckWays[1], CheckWays[2]}) {
             Utf8Check check = way.check;
             for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
                 CheckUtf8Block(check, bytes.data() + cuts[i], cuts[i + 1] - cuts[i]);
@@ -167,6 +189,28 @@ TEST(TextMode, ALoadedWindowTakesTheModeItsBytesAndTheLocaleGive)
         std::uint16_t error = 0;
         OpenFileWindow(editor, dir.Path("in.txt"), error);
         EXPECT_EQ(Window().textMode, c.mode);
+    }
+}
+
+// The reader takes a file in blocks of 4096 bytes: a character across two of
+// them is one character, a sequence a line end cuts there is none.
+TEST(TextMode, ACharacterAcrossTheReadersBlocksIsOne)
+{
+    const std::pair<std::string, TextMode> cases[] = {
+        {Ascii(4095) + "\xE2\x82\xAC\r\n", TextMode::Utf8},
+        {Ascii(4094) + "\xE2\x82\r\n\xAC", TextMode::Cp437},
+        {Ascii(4093) + "\r\n\xD0\x96" + Ascii(8190) + "\xF0\x9F\x98\x80", TextMode::Utf8},
+    };
+    for (const auto& [bytes, mode] : cases) {
+        SCOPED_TRACE(bytes.size());
+        ScriptStart(80, 25);
+        DosSetActiveCodePage(CodePage437);
+        TempDir dir;
+        dir.Write("in.txt", bytes);
+        RunEditor({});
+        std::uint16_t error = 0;
+        OpenFileWindow(editor, dir.Path("in.txt"), error);
+        EXPECT_EQ(Window().textMode, mode);
     }
 }
 
