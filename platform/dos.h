@@ -74,10 +74,6 @@ std::uint16_t DosReplaceFile(std::string_view temporary, std::string_view target
 // handle to hold bytes bytes, before it is overwritten in place; the contents
 // stay, the file may grow to that size. 101 when the disk has no such room.
 std::uint16_t DosReserveFileSpace(std::uint16_t handle, std::uint64_t bytes);
-// No such call in DOS: a DOS program learns a file's size by moving the file
-// pointer to its end (function 42h); this tells the size of the file of handle
-// without moving it. 6 for a handle that names no open file.
-std::uint16_t DosFileSize(std::uint16_t handle, std::uint64_t& bytes);
 // The name a write to name reaches: a symbolic link is followed to the file it
 // names, which need not exist yet; any other name comes back as it is. False
 // when that name does not fit in 255 characters.

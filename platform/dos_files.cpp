@@ -552,16 +552,6 @@ std::uint16_t DosReserveFileSpace(std::uint16_t handle, std::uint64_t bytes)
     return ReserveRoom(handle, bytes);
 }
 
-std::uint16_t DosFileSize(std::uint16_t handle, std::uint64_t& bytes)
-{
-    bytes = 0;
-    SendGathered();
-    struct stat info {};
-    if (fstat(handle, &info) != 0) return InvalidHandleError;
-    bytes = static_cast<std::uint64_t>(info.st_size);
-    return 0;
-}
-
 bool DosResolveLinks(std::string_view name, DosNameBuffer& result)
 {
     std::string path = BehindLinks(AsciizName(name));

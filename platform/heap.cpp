@@ -26,8 +26,7 @@ constexpr std::uint32_t MaxChunks = (1u << (32 - OffsetBits)) - 1; // index 0 is
 // page faults and TLB misses, while a small one does not pay for a 2 MiB page.
 constexpr std::uint32_t ChunksPerRegion = 32;
 constexpr std::size_t HugePageBytes = std::size_t(2) << 20;
-constexpr std::uint32_t SmallPagedChunks = 2; // at the start of the first region
-constexpr std::size_t SmallPagedBytes = SmallPagedChunks * std::size_t(ChunkBytes);
+constexpr std::size_t SmallPagedBytes = 2 * std::size_t(ChunkBytes); // at the start of the first region
 
 struct Region {
     void* base;
@@ -128,26 +127,7 @@ bool AddChunk()
     return true;
 }
 
-// Chunks cut from the regions so far, those passed over counted.
-std::uint32_t ChunksTakenFromRegions()
-{
-    return static_cast<std::uint32_t>(state.regions.size()) * ChunksPerRegion - state.chunksLeftInRegion;
-}
-
 } // namespace
-
-void HeapExpectGrowth(std::uint64_t bytes)
-{
-    const std::uint32_t taken = ChunksTakenFromRegions();
-    // With a limit every byte carved counts, so none is passed over.
-    if (state.limit || taken > SmallPagedChunks) return;
-    const std::uint32_t untaken = SmallPagedChunks - taken;
-    if (bytes <= std::uint64_t(untaken) * ChunkBytes + fast.windowBytes) return;
-    if (state.regions.empty() && !MapRegion()) return;
-    state.nextChunk += std::size_t(untaken) * ChunkBytes;
-    state.chunksLeftInRegion -= untaken;
-    if (AddChunk()) OpenWindow(0);
-}
 
 HeapHandle heap_detail::AllocateSlow(std::uint32_t size)
 {

@@ -179,14 +179,6 @@ void HeapDelete(T* record)
     HeapRelease(HeapHandleOf(record), sizeof(T));
 }
 
-// Tells the heap that about bytes more are wanted soon (a file being read).
-// The heap starts in small pages, so that a small file costs little memory;
-// growth that would pass them anyway goes on in huge pages at once, as a page
-// fault for every 4 KiB would cost a large load more than the 2 MiB of a huge
-// page cost. What the small pages still had room for is left unused (untouched,
-// it takes no memory). Nothing changes for a heap with a limit.
-void HeapExpectGrowth(std::uint64_t bytes);
-
 // Bytes of blocks handed out and not released.
 inline std::uint64_t HeapBytesInUse() { return heap_detail::fast.bytesInUse; }
 // How many times the heap was reset: a holder of handles across calls compares it

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,16 +119,11 @@ TEST_F(DosFiles, WriteReadTruncateClose)
     ASSERT_EQ(DosCreateFile(name, handle), 0);
     EXPECT_EQ(DosWriteFile(handle, "hello world", 11, n), 0);
     EXPECT_EQ(n, 11);
-    std::uint64_t size = 0;
-    EXPECT_EQ(DosFileSize(handle, size), 0);
-    EXPECT_EQ(size, 11u) << "the bytes written count before they reach the disk";
     EXPECT_EQ(DosCloseFile(handle), 0);
     ASSERT_EQ(DosOpenFile(name, DosAccessReadWrite, handle), 0);
     char buffer[16] = {};
     EXPECT_EQ(DosReadFile(handle, buffer, 5, n), 0);
     EXPECT_EQ(std::string(buffer, n), "hello");
-    EXPECT_EQ(DosFileSize(handle, size), 0);
-    EXPECT_EQ(size, 11u) << "and asking leaves the file pointer where the read left it";
     EXPECT_EQ(DosWriteFile(handle, nullptr, 0, n), 0) << "a zero-length write cuts the file here";
     EXPECT_EQ(DosCloseFile(handle), 0);
     EXPECT_EQ(dir.Read("a.txt"), "hello");
@@ -139,7 +133,6 @@ TEST_F(DosFiles, WriteReadTruncateClose)
     EXPECT_EQ(n, 0) << "end of file";
     EXPECT_EQ(DosCloseFile(handle), 0);
     EXPECT_EQ(DosCloseFile(handle), 6) << "a closed handle is invalid";
-    EXPECT_EQ(DosFileSize(handle, size), 6);
 }
 
 // Blocks read from a file larger than any buffer behind the reads come out in
@@ -226,53 +219,6 @@ TEST_F(DosFiles, ShortNamesAreTheNamesOfExistingFiles)
     ASSERT_TRUE(DosShortPathName(dir.Path("Long Name.text"), result));
     EXPECT_EQ(std::string(result), dir.Path("Long Name.text"));
     EXPECT_FALSE(DosShortPathName(dir.Path("missing"), result));
-}
-
-// Whether the memory at address was given to the host's huge pages (madvise
-// MADV_HUGEPAGE shows as "hg" among the flags of its mapping).
-bool InHugePages(const void* address)
-{
-    std::ifstream maps("/proc/self/smaps");
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    bool inside = false;
-    for (std::string line; std::getline(maps, line);) {
-        unsigned long from = 0, to = 0;
-        if (std::sscanf(line.c_str(), "%lx-%lx ", &from, &to) == 2 && line.find(':') > line.find(' '))
-            inside = from <= at && at < to;
-        else if (inside && line.rfind("VmFlags:", 0) == 0) return (line + " ").find(" hg ") != std::string::npos;
-    }
-    return false;
-}
-
-// A small file stays in the small pages the heap starts with; a load that would
-// pass them goes on in huge pages at once, the blocks before it untouched.
-TEST(EmulatedHeap, GrowthPastTheSmallPagesGoesOnInHugePages)
-{
-    constexpr std::uint64_t MiB = 1 << 20;
-    HeapReset(0);
-    HeapHandle first = HeapAllocate(64);
-    ASSERT_NE(first, 0u);
-    HeapAddress(first)[0] = 42;
-    HeapExpectGrowth(MiB / 2);
-    HeapHandle small = HeapAllocate(64);
-    EXPECT_FALSE(InHugePages(HeapAddress(small))) << "room enough in the small pages";
-    HeapExpectGrowth(2 * MiB);
-    EXPECT_EQ(HeapBytesInUse(), 128u);
-    HeapHandle large = HeapAllocate(64);
-    if (!InHugePages(HeapAddress(large))) GTEST_SKIP() << "the host offers no huge pages";
-    EXPECT_EQ(HeapAddress(first)[0], 42);
-    HeapExpectGrowth(8 * MiB);
-    EXPECT_EQ(HeapAllocate(64), large + 64 / 8) << "past the small pages the expectation changes nothing";
-
-    HeapReset(0);
-    HeapExpectGrowth(3 * MiB);
-    EXPECT_TRUE(InHugePages(HeapAddress(HeapAllocate(64)))) << "also when the heap held nothing yet";
-
-    HeapReset(4 * MiB);
-    HeapAllocate(64);
-    HeapExpectGrowth(2 * MiB);
-    EXPECT_FALSE(InHugePages(HeapAddress(HeapAllocate(64)))) << "a limited heap passes no room over";
-    HeapReset(0);
 }
 
 TEST(EmulatedHeap, BlocksAreReusedBySizeAndLimited)

@@ -4,7 +4,6 @@
 
 #include "platform/dos.h"
 #include "platform/dos_error_codes.h"
-#include "platform/heap.h"
 #include "platform/text_block_scan.h"
 #include "platform/utf8_block_check.h"
 #include "text/line_list.h"
@@ -338,9 +337,6 @@ LineHandle LoadTextFile(std::string_view name, std::int16_t tabSize, std::uint16
     }
     if (error) return fallback;
 
-    // The records of a file's lines take more than its bytes (unless most of
-    // them are cut short), so the heap knows how much is coming.
-    if (std::uint64_t bytes = 0; DosFileSize(handle, bytes) == 0) HeapExpectGrowth(bytes);
     TextReader reader;
     reader.tabSize = tabSize;
     error = ReadAll(handle, reader);
