@@ -20,13 +20,12 @@ using namespace heap_detail;
 constexpr std::uint32_t ChunkBytes = 1u << HeapChunkShift;
 constexpr std::uint32_t MaxChunks = (1u << (32 - OffsetBits)) - 1; // index 0 is never used
 
-// Chunks are cut from regions of this many, mapped at once and aligned to a
-// huge page. Regions are backed by huge pages where the host offers them, all
-// but the first two chunks of the first region: a large file then costs few
-// page faults and TLB misses, while a small one does not pay for a 2 MiB page.
+// Chunks are cut from regions of this many, mapped at once. The heap asks for
+// no huge pages: on virtual machines that hand free 2 MiB blocks back to their
+// host, the first touch of a huge page costs milliseconds, so a file opened
+// after a pause loaded three times slower than with small pages (100 MB:
+// 339 ms against 112 ms); only runs back to back gained from them.
 constexpr std::uint32_t ChunksPerRegion = 32;
-constexpr std::size_t HugePageBytes = std::size_t(2) << 20;
-constexpr std::size_t SmallPagedBytes = 2 * std::size_t(ChunkBytes); // at the start of the first region
 
 struct Region {
     void* base;
@@ -81,16 +80,11 @@ void OpenWindow(std::uint32_t carved)
 // Maps a new region.
 bool MapRegion()
 {
-    const std::size_t used = std::size_t(ChunksPerRegion) * ChunkBytes;
-    const std::size_t bytes = used + HugePageBytes; // room to align the start
+    const std::size_t bytes = std::size_t(ChunksPerRegion) * ChunkBytes;
     void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapped == MAP_FAILED) return false;
-    auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    auto* aligned = reinterpret_cast<std::uint8_t*>((start + HugePageBytes - 1) & ~std::uintptr_t(HugePageBytes - 1));
-    const std::size_t smallPaged = state.regions.empty() ? SmallPagedBytes : 0;
-    madvise(aligned + smallPaged, used - smallPaged, MADV_HUGEPAGE);
     state.regions.push_back({mapped, bytes});
-    state.nextChunk = aligned;
+    state.nextChunk = static_cast<std::uint8_t*>(mapped);
     state.chunksLeftInRegion = ChunksPerRegion;
     return true;
 }

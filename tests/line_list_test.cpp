@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define LINE_TEST_ASAN 1
@@ -293,6 +295,78 @@ TEST_F(LineList, RenumberCountsFromTheGivenLine)
     EXPECT_EQ(NumbersOf(first), (std::vector<std::int32_t>{1, 2, 3, 4}));
     EXPECT_EQ(LineRenumber(LineNext(LineNext(first))), 2);
     EXPECT_EQ(NumbersOf(first), (std::vector<std::int32_t>{1, 2, 1, 2}));
+}
+
+// A list built by appending to a numbered first line, as a file is read, has
+// every number stored as the lines come; whatever edit follows, its numbers
+// are then those of the lines' places.
+TEST_F(LineList, AppendedLinesAreNumberedAsTheyCome)
+{
+    const auto build = [] {
+        LineHandle first = LineAppend(0, "1");
+        LineRenumber(first);
+        LineHandle last = first;
+        for (const char* text : {"2", "3", "4", "5"}) last = LineAppend(last, text);
+        return first;
+    };
+    LineHandle first = build();
+    EXPECT_EQ(StoredNumbersOf(first), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(LineRenumber(first), 5);
+    ExpectWellFormed(first);
+
+    const auto lineAt = [](LineHandle list, std::int32_t number) { return LineFindNumber(list, number); };
+    const struct {
+        const char* edit;
+        Lines left;
+        std::function<std::int32_t(LineHandle&)> apply; // gives the line count
+    } cases[] = {
+        {"a middle line removed, numbered from the first line",
+         {"1", "2", "4", "5"},
+         [&](LineHandle& f) {
+             LineRemove(lineAt(f, 3));
+             return LineRenumber(f);
+         }},
+        {"the last line replaced by a line made after it",
+         {"1", "2", "3", "4", "x"},
+         [&](LineHandle& f) {
+             LineHandle old = lineAt(f, 5);
+             LineHandle made = LineCreate(0, old, "x");
+             LineRemove(old);
+             return LineRenumberAfterEdit(made);
+         }},
+        {"a line appended after a removal",
+         {"2", "3", "4", "5", "6"},
+         [&](LineHandle& f) {
+             LineHandle last = lineAt(f, 5);
+             f = LineRemove(f);
+             LineAppend(last, "6");
+             return LineRenumber(f);
+         }},
+        {"the last line split",
+         {"1", "2", "3", "4", "5", ""},
+         [&](LineHandle& f) {
+             LineSplitAt(lineAt(f, 5), 2);
+             return LineRenumber(f);
+         }},
+        {"the last two lines joined",
+         {"1", "2", "3", "45"},
+         [&](LineHandle& f) {
+             LineJoinNext(lineAt(f, 4));
+             return LineRenumberAfterEdit(lineAt(f, 3));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        ScriptStart(80, 25);
+        first = build();
+        const std::int32_t count = c.apply(first);
+        EXPECT_EQ(TextsOf(first), c.left);
+        EXPECT_EQ(count, std::int32_t(c.left.size()));
+        std::vector<std::int32_t> places;
+        for (std::int32_t n = 1; n <= count; ++n) places.push_back(n);
+        EXPECT_EQ(NumbersOf(first), places);
+        ExpectWellFormed(first);
+    }
 }
 
 TEST_F(LineList, FindNumberWalksForwardOnly)

@@ -164,6 +164,15 @@ LineHandle LineCreate(LineHandle next, LineHandle prev, std::string_view text)
     return line;
 }
 
+LineHandle LineAppend(LineHandle last, std::string_view text)
+{
+    LineHandle line = Allocate(text);
+    if (!line) return 0;
+    LinkBetween(line, 0, last);
+    AppendNumbering(line);
+    return line;
+}
+
 void LineFree(LineHandle line)
 {
     if (!line) return;

@@ -66,6 +66,9 @@ std::string_view TextOf(LineHandle line);
 // A new record holding text (cut to 255 characters) linked between prev and
 // next: note the following line comes first. lineNumber 0. On exhaustion: 0.
 LineHandle LineCreate(LineHandle next, LineHandle prev, std::string_view text);
+// LineCreate(0, last, text) for the last line of a list (0: a new list), which
+// numbers the new line at once while its list's lines all have their numbers.
+LineHandle LineAppend(LineHandle last, std::string_view text);
 // Releases the record; neighbours are not touched. 0 does nothing.
 void LineFree(LineHandle line);
 // A list of one empty line. On exhaustion: 0.

@@ -26,6 +26,10 @@ struct TrackedList {
     LineHandle first = 0;
     LineHandle last = 0;
     LineHandle lastFound = 0; // a line lately numbered: a place to count from
+    // Every member carries its number, current: numbering the list afresh
+    // would change nothing. Only lines appended (a file being read) keep it
+    // so; any other change of the list ends it.
+    bool allNumbered = false;
 };
 TrackedList tracked;
 
@@ -87,6 +91,7 @@ void Untrack()
 // Numbers the list of first whole and makes it the tracked list; its count.
 std::int32_t Track(LineHandle first)
 {
+    if (Tracking() && tracked.allNumbered && first == tracked.first) return tracked.count; // a file just read
     if (!Tracking() || !IsMember(RecordOf(first))) Untrack();
     tracked.active = true;
     tracked.heapResets = HeapResets();
@@ -94,6 +99,7 @@ std::int32_t Track(LineHandle first)
     tracked.first = first;
     tracked.lastFound = 0;
     tracked.count = NumberLinesFrom(first, 1, static_cast<std::uint8_t>(MemberMark | tracked.stamp), tracked.last);
+    tracked.allNumbered = true;
     return tracked.count;
 }
 
@@ -153,9 +159,21 @@ void JoinNumbering(LineHandle line, bool member)
     if (!member || !Tracking()) return;
     LineRecord& record = RecordOf(line);
     record.numbering = MemberMark; // no number yet
+    tracked.allNumbered = false;
     ++tracked.count;
     if (!record.prevLine) tracked.first = line;
     if (!record.nextLine) tracked.last = line;
+}
+
+void AppendNumbering(LineHandle line)
+{
+    LineRecord& record = RecordOf(line);
+    if (tracked.allNumbered && record.prevLine == tracked.last && Tracking()) {
+        StoreNumber(record, ++tracked.count);
+        tracked.last = line;
+        return;
+    }
+    JoinNumbering(line, IsNumberingMember(record.prevLine));
 }
 
 bool IsNumberingMember(LineHandle line) { return line && Tracking() && IsMember(RecordOf(line)); }
@@ -163,6 +181,7 @@ bool IsNumberingMember(LineHandle line) { return line && Tracking() && IsMember(
 void LeaveNumbering(LineHandle line, LineHandle next, LineHandle prev)
 {
     if (!IsNumberingMember(line)) return;
+    tracked.allNumbered = false; // the numbers after it are one too high
     if (line == tracked.first) tracked.first = next;
     if (line == tracked.last) tracked.last = prev;
 }
@@ -207,6 +226,7 @@ std::int32_t LineRenumberAfterEdit(LineHandle line)
     while (RecordOf(line).lineNumber == 0 && RecordOf(line).prevLine) line = RecordOf(line).prevLine;
     const std::int32_t kept = LineIsFirst(line) ? 1 : CountNumber(line, false);
     tracked.stamp = static_cast<std::uint8_t>(tracked.stamp % StampMask + 1);
+    tracked.allNumbered = false; // the numbers stored under the old stamp are not current
     // A stamp comes round again only after many edits; the records that may
     // still carry it are all numbered afresh then.
     if (tracked.stamp == 1) return Track(tracked.first);

@@ -15,6 +15,9 @@ namespace line_list {
 // A record just linked in: it joins the tracked list when member is true (as
 // it is when the record takes the place of a member or lies beside one).
 void JoinNumbering(LineHandle line, bool member);
+// A record just linked in after the last line of its list: it joins the tracked
+// list beside a member, with its number at once while every member has its own.
+void AppendNumbering(LineHandle line);
 bool IsNumberingMember(LineHandle line);
 // A member is being unlinked (next and prev are its neighbours): the ends of
 // the tracked list follow.

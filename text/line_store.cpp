@@ -23,6 +23,11 @@ LineHandle LineCreate(LineHandle next, LineHandle prev, std::string_view text)
     return OnLineList() ? line_list::LineCreate(next, prev, text) : 0;
 }
 
+LineHandle LineAppend(LineHandle last, std::string_view text)
+{
+    return OnLineList() ? line_list::LineAppend(last, text) : 0;
+}
+
 String255 LineGetText(LineHandle line) { return OnLineList() ? line_list::LineGetText(line) : String255{}; }
 
 std::string_view LineTextView(LineHandle line) { return OnLineList() ? line_list::TextOf(line) : std::string_view{}; }

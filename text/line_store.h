@@ -24,6 +24,10 @@ std::uint8_t MemoryKindNow();
 
 LineHandle LineNewList();                                              // kinds 3..: 0
 LineHandle LineCreate(LineHandle next, LineHandle prev, std::string_view text); // 0
+// LineCreate(0, last, text) after the last line of a list, for building one in
+// order (a file being read): a list numbered from its first line on gets each
+// line's number as it is appended, and needs no numbering walk afterwards.
+LineHandle LineAppend(LineHandle last, std::string_view text);         // 0
 String255 LineGetText(LineHandle line);                                // ""
 // The characters of a line without a copy, for readers of whole lists (the file
 // writer): valid until the line is changed or released. "" for 0; kinds 3..: "".
@@ -64,7 +68,8 @@ LineHandle LineScanForPair(LineHandle line, const BytePair& pair, LineTaker take
 // 203 (heap overflow) when an allocation inside a line store operation failed
 // since the last call, else 0; reading clears it. An operation that cannot get
 // memory leaves the list as it was:
-//   LineNewList, LineCreate          give 0 and link nothing;
+//   LineNewList, LineCreate,         give 0 and link nothing;
+//   LineAppend
 //   LineSetText (text that changes   gives the line back, text unchanged;
 //     its rounded size)
 //   LineJoinNext                     gives the line back, nothing joined;

@@ -82,12 +82,17 @@ void AddLine(TextReader& reader, std::string_view text)
     if (reader.outOfMemory) return;
     if (reader.lineCut || text.size() > MaxLineLength) ++reader.notes.linesCut;
     reader.lineCut = false;
-    LineHandle line = LineCreate(0, reader.last, text.substr(0, KeptLength(text)));
+    LineHandle line = LineAppend(reader.last, text.substr(0, KeptLength(text)));
     if (!line) {
         reader.outOfMemory = true;
         return;
     }
-    if (!reader.first) reader.first = line;
+    // Numbered from its first line on, the list gives each line after it its
+    // number as it is linked in, and needs no walk to be numbered once read.
+    if (!reader.first) {
+        reader.first = line;
+        LineRenumber(line);
+    }
     reader.last = line;
 }
 
@@ -341,7 +346,7 @@ LineHandle LoadTextFile(std::string_view name, std::int16_t tabSize, std::uint16
         ReleaseList(reader.first);
         return fallback;
     }
-    ReleaseList(fallback);
+    LineRemove(fallback); // a list of its own: the one just read stays numbered
     error = closed; // the text is whole; a failed close is still reported
     lastLoadNotes = reader.notes;
     return reader.first;
