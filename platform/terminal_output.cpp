@@ -12,6 +12,20 @@ namespace {
 
 bool IsBlank(std::uint8_t character) { return character == ' ' || character == 0; }
 
+// The first place where the two runs of bytes differ (count: none), eight
+// bytes at a time: most rows of a frame are the same as shown.
+std::size_t FirstDifferentByte(const std::uint8_t* a, const std::uint8_t* b, std::size_t count)
+{
+    std::size_t at = 0;
+    for (std::uint64_t wordA, wordB; at + sizeof wordA <= count; at += sizeof wordA) {
+        std::memcpy(&wordA, a + at, sizeof wordA);
+        std::memcpy(&wordB, b + at, sizeof wordB);
+        if (wordA != wordB) break;
+    }
+    while (at < count && a[at] == b[at]) ++at;
+    return at;
+}
+
 // A code point of the plane that the terminal may be sent: no control, which
 // could move its cursor or start a sequence, no surrogate, no line or
 // paragraph separator, nothing beyond Unicode (VideoWideTail included).
@@ -48,14 +62,25 @@ struct Frame {
     {
         return picture.codePoints.empty() ? nullptr : picture.codePoints.data() + static_cast<std::size_t>(y) * columns;
     }
+    const std::uint32_t* WantedPoints(int y) const
+    {
+        return codePoints ? codePoints + static_cast<std::size_t>(y) * columns : nullptr;
+    }
+    // Row shownRow's plane values as shown and row wantedRow's as wanted are
+    // the same (a missing plane holds 0s).
+    bool PlaneRowsSame(int shownRow, int wantedRow) const
+    {
+        const std::uint32_t* shown = ShownPoints(shownRow);
+        const std::uint32_t* wantedPoints = WantedPoints(wantedRow);
+        if (shown && wantedPoints) return std::memcmp(shown, wantedPoints, columns * sizeof(std::uint32_t)) == 0;
+        const std::uint32_t* only = shown ? shown : wantedPoints;
+        return !only || std::all_of(only, only + columns, [](std::uint32_t point) { return point == 0; });
+    }
     // Row shownRow as shown looks like row wantedRow as wanted, plane included.
     bool RowLooksLike(int shownRow, int wantedRow) const
     {
         if (std::memcmp(Shown(shownRow), Wanted(wantedRow), RowBytes()) != 0) return false;
-        if (!planeInUse) return true;
-        for (int x = 0; x < columns; ++x)
-            if (ShownPoint(shownRow, x) != WantedPoint(wantedRow, x)) return false;
-        return true;
+        return !planeInUse || PlaneRowsSame(shownRow, wantedRow);
     }
     bool WantedBlank(int y, int x) const { return IsBlank(Wanted(y, x)[0]) && WantedPoint(y, x) == 0; }
     bool Changed(int y, int x) const
@@ -63,21 +88,23 @@ struct Frame {
         if (!LooksSame(Shown(y, x), Wanted(y, x))) return true;
         return planeInUse && ShownPoint(y, x) != WantedPoint(y, x); // else both are 0
     }
-    // Row y's plane values as shown and as wanted are the same.
-    bool PlaneRowSame(int y) const
+    // The first cell of row y whose bytes or plane value differ between shown
+    // and wanted (columns: none). No cell before it has changed, so the cells
+    // of a row need be looked at one by one only from there: a typed
+    // character changes a cell or two of a row of 80.
+    int FirstDifference(int y) const
     {
+        int first = static_cast<int>(FirstDifferentByte(Shown(y), Wanted(y), RowBytes()) / 2);
+        if (!planeInUse || PlaneRowsSame(y, y)) return first;
         const std::uint32_t* shown = ShownPoints(y);
-        const std::uint32_t* wantedRow = codePoints ? codePoints + static_cast<std::size_t>(y) * columns : nullptr;
-        if (shown && wantedRow) return std::equal(shown, shown + columns, wantedRow);
-        const std::uint32_t* only = shown ? shown : wantedRow;
-        return !only || std::all_of(only, only + columns, [](std::uint32_t point) { return point == 0; });
+        const std::uint32_t* wantedRow = WantedPoints(y);
+        for (int x = 0; x < first; ++x)
+            if ((shown ? shown[x] : 0) != (wantedRow ? wantedRow[x] : 0)) return x;
+        return first;
     }
     bool RowChanged(int y) const
     {
-        const bool planeSame = !planeInUse || PlaneRowSame(y);
-        if (!planeSame) return true;
-        if (std::memcmp(Shown(y), Wanted(y), RowBytes()) == 0) return false;
-        for (int x = 0; x < columns; ++x)
+        for (int x = FirstDifference(y); x < columns; ++x)
             if (Changed(y, x)) return true;
         return false;
     }
@@ -198,7 +225,7 @@ int ErasableTail(const Frame& frame, int y)
 std::string RowUpdate(const Frame& frame, TerminalPen& pen, int y, int end)
 {
     std::string out;
-    for (int x = 0; x < end;) {
+    for (int x = frame.FirstDifference(y); x < end;) {
         if (!frame.Changed(y, x)) {
             ++x;
             continue;
@@ -394,7 +421,7 @@ bool ShiftCutsWideCharacter(const Frame& frame, int y, int x, int by)
 // terminal moves those cells itself (ICH, DCH) when that saves redrawing them.
 void AppendRowShift(std::string& out, const Frame& frame, int y)
 {
-    int x = 0;
+    int x = frame.FirstDifference(y);
     while (x < frame.columns && !frame.Changed(y, x)) ++x;
     if (x >= frame.columns - 1) return;
     constexpr int ShiftCost = 3; // cells' worth of bytes that the shift itself costs
