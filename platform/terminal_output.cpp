@@ -94,7 +94,8 @@ struct Frame {
     // character changes a cell or two of a row of 80.
     int FirstDifference(int y) const
     {
-        int first = static_cast<int>(FirstDifferentByte(Shown(y), Wanted(y), RowBytes()) / 2);
+        const bool bytesSame = std::memcmp(Shown(y), Wanted(y), RowBytes()) == 0;
+        int first = bytesSame ? columns : static_cast<int>(FirstDifferentByte(Shown(y), Wanted(y), RowBytes()) / 2);
         if (!planeInUse || PlaneRowsSame(y, y)) return first;
         const std::uint32_t* shown = ShownPoints(y);
         const std::uint32_t* wantedRow = WantedPoints(y);
@@ -363,16 +364,16 @@ struct ShownRow {
     std::vector<std::uint32_t> points;
 };
 
-// The cells of row y that differ from the row shown as cells and points (null:
-// none in use).
-int ChangedCells(const Frame& frame, const std::uint8_t* cells, const std::uint32_t* points, int y)
+// The cells of row y from column from on that differ from the row shown as
+// cells and points (null: none in use). A shift leaves the cells before the
+// first changed one as they are, so only those from there on need counting.
+int ChangedCells(const Frame& frame, const std::uint8_t* cells, const std::uint32_t* points, int y, int from)
 {
     int n = 0;
-    for (int x = 0; x < frame.columns; ++x) n += !frame.LooksSame(cells + 2 * x, frame.Wanted(y, x));
-    if (!frame.planeInUse) return n;
-    for (int x = 0; x < frame.columns; ++x) { // a cell whose glyph alone differs counts too
-        const std::uint32_t point = points ? points[x] : 0;
-        n += frame.LooksSame(cells + 2 * x, frame.Wanted(y, x)) && point != frame.WantedPoint(y, x);
+    for (int x = from; x < frame.columns; ++x) {
+        const bool same = frame.LooksSame(cells + 2 * x, frame.Wanted(y, x));
+        // A cell whose glyph alone differs counts too.
+        n += !same || (frame.planeInUse && (points ? points[x] : 0) != frame.WantedPoint(y, x));
     }
     return n;
 }
@@ -425,13 +426,13 @@ void AppendRowShift(std::string& out, const Frame& frame, int y)
     while (x < frame.columns && !frame.Changed(y, x)) ++x;
     if (x >= frame.columns - 1) return;
     constexpr int ShiftCost = 3; // cells' worth of bytes that the shift itself costs
-    int best = ChangedCells(frame, frame.Shown(y), frame.ShownPoints(y), y) - ShiftCost, bestBy = 0;
+    int best = ChangedCells(frame, frame.Shown(y), frame.ShownPoints(y), y, x) - ShiftCost, bestBy = 0;
     if (best <= 0) return; // a shifted row cannot have fewer than no changed cells
     ShownRow bestRow;
     for (int by : {+1, -1}) {
         if (ShiftCutsWideCharacter(frame, y, x, by)) continue;
         ShownRow row = Shifted(frame, y, x, by);
-        int changed = ChangedCells(frame, row.cells.data(), row.points.empty() ? nullptr : row.points.data(), y);
+        int changed = ChangedCells(frame, row.cells.data(), row.points.empty() ? nullptr : row.points.data(), y, x);
         if (changed >= best) continue;
         best = changed;
         bestBy = by;
