@@ -44,6 +44,10 @@ struct Frame {
     TerminalColours colours;
     const std::uint32_t* codePoints; // the wanted plane; null: all 0
     bool planeInUse;                 // a cell shown or wanted has a code point
+    // Per row, the first cell whose bytes or plane value differ between shown
+    // and wanted (columns: none), kept up to date by NoteDifferences as the
+    // picture changes: worked out once, not by every step that asks.
+    std::vector<int>& firstDifferences;
 
     std::size_t RowBytes() const { return 2 * static_cast<std::size_t>(columns); }
     std::uint8_t* Shown(int y, int x = 0) const { return picture.cells.data() + y * RowBytes() + 2 * x; }
@@ -92,7 +96,7 @@ struct Frame {
     // and wanted (columns: none). No cell before it has changed, so the cells
     // of a row need be looked at one by one only from there: a typed
     // character changes a cell or two of a row of 80.
-    int FirstDifference(int y) const
+    int FindFirstDifference(int y) const
     {
         const bool bytesSame = std::memcmp(Shown(y), Wanted(y), RowBytes()) == 0;
         int first = bytesSame ? columns : static_cast<int>(FirstDifferentByte(Shown(y), Wanted(y), RowBytes()) / 2);
@@ -103,6 +107,8 @@ struct Frame {
             if ((shown ? shown[x] : 0) != (wantedRow ? wantedRow[x] : 0)) return x;
         return first;
     }
+    void NoteDifferences(int y) const { firstDifferences[static_cast<std::size_t>(y)] = FindFirstDifference(y); }
+    int FirstDifference(int y) const { return firstDifferences[static_cast<std::size_t>(y)]; }
     bool RowChanged(int y) const
     {
         for (int x = FirstDifference(y); x < columns; ++x)
@@ -332,7 +338,7 @@ void AppendViewScroll(std::string& out, const Frame& frame)
     if (rows - Top < 3) return;
     std::size_t rowBytes = frame.RowBytes();
     int unchanged = 0, up = 0, down = 0;
-    for (int y = Top; y < rows; ++y) unchanged += frame.RowLooksLike(y, y);
+    for (int y = Top; y < rows; ++y) unchanged += frame.FirstDifference(y) == frame.columns;
     // At most all rows but one match their neighbours: with nearly every row
     // in place (as after typing) no scroll can pay.
     if (rows - Top - 1 <= unchanged + 2) return;
@@ -355,6 +361,7 @@ void AppendViewScroll(std::string& out, const Frame& frame)
         else std::copy_backward(points, points + moved, points + moved + columns);
         std::fill_n(frame.ShownPoints(filledRow), columns, 0u);
     }
+    for (int y = Top; y < rows; ++y) frame.NoteDifferences(y);
 }
 
 // Row y as the terminal shows it, cells and plane values (none while the plane
@@ -443,6 +450,7 @@ void AppendRowShift(std::string& out, const Frame& frame, int y)
     out += bestBy > 0 ? "\x1b[@" : "\x1b[P";
     std::copy(bestRow.cells.begin(), bestRow.cells.end(), frame.Shown(y));
     if (std::uint32_t* points = frame.ShownPoints(y)) std::copy(bestRow.points.begin(), bestRow.points.end(), points);
+    frame.NoteDifferences(y);
 }
 
 } // namespace
@@ -485,15 +493,18 @@ void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int c
     // The picture keeps a plane only after a frame that used one.
     const bool wantedInUse = inUse(codePoints, cellCount);
     const bool planeInUse = wantedInUse || !picture.codePoints.empty();
-    Frame frame{picture, cells, columns, rows, colours, codePoints, planeInUse};
+    std::vector<int> firstDifferences(static_cast<std::size_t>(rows));
+    Frame frame{picture, cells, columns, rows, colours, codePoints, planeInUse, firstDifferences};
     picture.columns = columns;
     picture.rows = rows;
     if (!known) {
         StartFromClearScreen(out, frame);
+        for (int y = 0; y < rows; ++y) frame.NoteDifferences(y);
     } else {
         // Scrolls and shifts move the shown plane with the cells: it needs a
         // value for every cell while any is in use.
         if (planeInUse && picture.codePoints.empty()) picture.codePoints.assign(cellCount, 0);
+        for (int y = 0; y < rows; ++y) frame.NoteDifferences(y);
         AppendViewScroll(out, frame);
         if (picture.abilities.shiftCharacters)
             for (int y = 0; y < rows; ++y)
