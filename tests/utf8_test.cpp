@@ -89,6 +89,30 @@ TEST(Utf8, CellWidths)
     }
 }
 
+// The width of a code point as the generated ranges give it, by walking them.
+int WidthByWalkingRanges(std::uint32_t codePoint)
+{
+    for (std::size_t i = 0; i < ZeroWidthRangeCount; ++i)
+        if (codePoint >= ZeroWidthRanges[i].first && codePoint <= ZeroWidthRanges[i].last) return 0;
+    for (std::size_t i = 0; i < WideRangeCount; ++i)
+        if (codePoint >= WideRanges[i].first && codePoint <= WideRanges[i].last) return 2;
+    return 1;
+}
+
+// Widths are looked up by blocks of code points made from the ranges: every
+// code point, at the edges of every block and range, takes what the ranges say.
+TEST(Utf8, EveryCodePointTakesTheWidthOfItsRange)
+{
+    int wrong = 0;
+    for (std::uint32_t codePoint = 0; codePoint <= MaxCodePoint + 1 && wrong < 5; ++codePoint) {
+        const int expected = WidthByWalkingRanges(codePoint);
+        if (CharacterWidth(codePoint) == expected) continue;
+        ADD_FAILURE() << std::hex << "U+" << codePoint << " takes " << CharacterWidth(codePoint) << ", not "
+                      << expected;
+        ++wrong;
+    }
+}
+
 TEST(Utf8, SimpleCaseFolding)
 {
     const std::pair<std::uint32_t, std::uint32_t> cases[] = {
