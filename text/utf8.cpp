@@ -61,6 +61,9 @@ std::size_t NextCharacterStart(std::string_view line, std::size_t at)
     Utf8Character character = DecodeUtf8(line, at);
     std::size_t next = at + character.length;
     for (;;) {
+        // An ASCII byte is never a mark: it starts the next step unless a
+        // joiner came just before it. Most characters are followed by one.
+        if (next < line.size() && static_cast<unsigned char>(line[next]) < 0x80 && !IsJoiner(character)) return next;
         const Utf8Character following = DecodeUtf8(line, next);
         if (following.length == 0) return next;
         if (!JoinsPrevious(following) && !(IsJoiner(character) && following.valid)) return next;
