@@ -515,9 +515,19 @@ void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int c
     for (int y = 0; y < rows; ++y)
         if (y != cursorRow && frame.RowChanged(y)) AppendRowUpdate(out, frame, y);
     if (cursorRow >= 0 && cursorRow < rows && frame.RowChanged(cursorRow)) AppendRowUpdate(out, frame, cursorRow);
-    picture.cells.assign(cells, cells + bytes);
-    if (wantedInUse) picture.codePoints.assign(codePoints, codePoints + cellCount);
-    else picture.codePoints.clear();
+    // The picture is now what was wanted; rows that were the same already
+    // are not copied again.
+    const std::size_t rowBytes = frame.RowBytes(), columnCount = static_cast<std::size_t>(columns);
+    const bool keepPlane = wantedInUse && picture.codePoints.size() == cellCount;
+    for (int y = 0; y < rows; ++y) {
+        if (frame.FirstDifference(y) == columns) continue;
+        const std::size_t row = static_cast<std::size_t>(y);
+        std::copy_n(cells + row * rowBytes, rowBytes, picture.cells.data() + row * rowBytes);
+        if (keepPlane)
+            std::copy_n(codePoints + row * columnCount, columnCount, picture.codePoints.data() + row * columnCount);
+    }
+    if (wantedInUse && !keepPlane) picture.codePoints.assign(codePoints, codePoints + cellCount);
+    if (!wantedInUse) picture.codePoints.clear();
 }
 
 CursorLook CursorLookFor(std::uint8_t startLine, std::uint8_t endLine)
