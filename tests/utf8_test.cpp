@@ -1,5 +1,6 @@
 // UTF-8 in a line of bytes: strict decoding, encoding, cell widths from the
 // generated tables, case folding, and cursor steps over whole characters.
+#include "platform/cp437.h"
 #include "text/unicode_tables.h"
 #include "text/utf8.h"
 
@@ -58,6 +59,30 @@ TEST(Utf8, EncodesWhatItDecodes)
     char bytes[4];
     EXPECT_EQ(EncodeUtf8(0xD800, bytes), 0u);
     EXPECT_EQ(EncodeUtf8(0x110000, bytes), 0u);
+}
+
+// A line's decoder takes the short characters itself: for every one- and
+// two-byte sequence, and every byte alone at the end of a line, it gives what
+// the terminal input's strict decoder gives.
+TEST(Utf8, ShortSequencesDecodeAsTheTerminalInputDoes)
+{
+    int wrong = 0;
+    for (int first = 0; first < 256 && wrong < 5; ++first)
+        for (int second = -1; second < 256 && wrong < 5; ++second) {
+            std::string line(1, static_cast<char>(first));
+            if (second >= 0) line += static_cast<char>(second);
+            std::size_t next = 0;
+            char32_t codePoint = 0;
+            const bool valid = ::DecodeUtf8(line, next, codePoint);
+            const Utf8Character got = DecodeUtf8(line, 0);
+            const Utf8Character expected = valid ? Utf8Character{codePoint, static_cast<std::uint8_t>(next), true}
+                                                 : Utf8Character{static_cast<unsigned char>(line[0]), 1, false};
+            if (got.codePoint == expected.codePoint && got.length == expected.length && got.valid == expected.valid)
+                continue;
+            ADD_FAILURE() << std::hex << "bytes " << first << ' ' << second << ": U+" << got.codePoint << " of "
+                          << int(got.length) << (got.valid ? " valid" : " invalid");
+            ++wrong;
+        }
 }
 
 struct WidthCase {

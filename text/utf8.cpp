@@ -32,6 +32,16 @@ std::size_t CharacterStartBefore(std::string_view line, std::size_t at)
 Utf8Character DecodeUtf8(std::string_view line, std::size_t at)
 {
     if (at >= line.size()) return {};
+    // ASCII and the two-byte characters (Latin, Greek, Cyrillic...) are most
+    // of what is decoded, each several times as a line is drawn: they are
+    // taken here. C2h-DFh and one continuation byte are always the shortest
+    // form of a code point.
+    const unsigned char lead = static_cast<unsigned char>(line[at]);
+    if (lead < 0x80) return {lead, 1, true};
+    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < line.size() &&
+        IsContinuation(static_cast<unsigned char>(line[at + 1])))
+        return {static_cast<std::uint32_t>((lead & 0x1F) << 6 | (static_cast<unsigned char>(line[at + 1]) & 0x3F)), 2,
+                true};
     // The terminal input's decoder is the same strict one.
     std::size_t next = at;
     char32_t codePoint = 0;
