@@ -55,37 +55,35 @@ constexpr std::size_t FewPoints = 8;
 // The code point plane value and the width in cells of the cursor step
 // text[at..next) that starts with first: a character and the marks (or joined
 // characters) that belong to it.
-DrawnCharacter ClusterStep(std::string_view text, std::size_t at, std::size_t next, const Utf8Character& first,
+DrawnCharacter ClusterStep(std::string_view text, std::size_t at, const Utf8Step& step, const Utf8Character& first,
                            std::uint8_t colour)
 {
     std::uint32_t few[FewPoints];
     std::vector<std::uint32_t> many;
     std::uint32_t count = 0;
-    int cells = 0;
-    for (std::size_t i = at; i < next;) {
+    for (std::size_t i = at; i < step.next;) {
         const Utf8Character character = DecodeUtf8(text, i);
         if (count == FewPoints) many.assign(few, few + FewPoints);
         if (count < FewPoints) few[count] = character.codePoint;
         else many.push_back(character.codePoint);
         ++count;
-        cells += Utf8CellWidth(character);
         i += character.length;
     }
     const std::uint32_t* points = count <= FewPoints ? few : many.data();
     const std::uint8_t byte = first.codePoint < 0x80 ? static_cast<std::uint8_t>(first.codePoint) : BeyondCp437Byte;
-    return {byte, colour, BiosStoreCluster(points, count), cells};
+    return {byte, colour, BiosStoreCluster(points, count), step.cells};
 }
 
-// The cursor step at text[at..next): a character and the marks (or joined
+// The cursor step at text[at..step.next): a character and the marks (or joined
 // characters) that belong to it.
-DrawnCharacter DrawnStep(std::string_view text, std::size_t at, std::size_t next, std::uint8_t colour,
+DrawnCharacter DrawnStep(std::string_view text, std::size_t at, const Utf8Step& step, std::uint8_t colour,
                          std::uint8_t invalidColour)
 {
     const Utf8Character first = DecodeUtf8(text, at);
     if (!first.valid) return {static_cast<std::uint8_t>(first.codePoint), invalidColour, 0, 1};
     if (IsC1Control(first.codePoint)) return {C1ControlCell, invalidColour, 0, 1};
-    if (at + first.length != next) return ClusterStep(text, at, next, first, colour);
-    const int cells = Utf8CellWidth(first);
+    if (at + first.length != step.next) return ClusterStep(text, at, step, first, colour);
+    const int cells = step.cells;
     const int cp437 = Cp437ByteOf(first.codePoint);
     if (cp437 >= 0) return {static_cast<std::uint8_t>(cp437), colour, 0, cells};
     const std::uint8_t byte = first.codePoint < 0x80 ? static_cast<std::uint8_t>(first.codePoint) : BeyondCp437Byte;
@@ -129,9 +127,9 @@ int WriteUtf8Text(int x, int y, std::uint8_t colour, std::uint8_t invalidColour,
             at = run;
             continue;
         }
-        const std::size_t next = NextCharacterStart(text, at);
-        const DrawnCharacter drawn = DrawnStep(text, at, next, colour, invalidColour);
-        at = next;
+        const Utf8Step step = StepAt(text, at);
+        const DrawnCharacter drawn = DrawnStep(text, at, step, colour, invalidColour);
+        at = step.next;
         const int from = cell, to = cell + drawn.cells;
         cell = to;
         if (to <= firstCell || drawn.cells == 0) continue;

@@ -25,18 +25,6 @@ bool OneCellPerByte(TextMode mode, std::string_view line)
     return bits < 0x80;
 }
 
-// The cells of one cursor step: the character and the marks that belong to it.
-int CellsOfStep(std::string_view line, std::size_t at, std::size_t next)
-{
-    int cells = 0;
-    while (at < next) {
-        const Utf8Character character = DecodeUtf8(line, at);
-        cells += Utf8CellWidth(character);
-        at += character.length;
-    }
-    return cells;
-}
-
 // An ASCII byte that no mark follows is a character of one cell: the common
 // case, stepped over without decoding.
 bool IsLoneAscii(std::string_view line, std::size_t at)
@@ -58,9 +46,9 @@ int CellOfColumn(TextMode mode, std::string_view line, int column)
             ++at;
             continue;
         }
-        const std::size_t next = NextCharacterStart(line, at);
-        cells += CellsOfStep(line, at, next);
-        at = next;
+        const Utf8Step step = StepAt(line, at);
+        cells += step.cells;
+        at = step.next;
     }
     return cells + std::max(column - 1 - static_cast<int>(line.size()), 0);
 }
@@ -71,10 +59,10 @@ int ColumnOfCell(TextMode mode, std::string_view line, int cell)
     int cells = 0;
     std::size_t at = 0;
     while (at < line.size()) {
-        const std::size_t next = NextCharacterStart(line, at);
-        cells += CellsOfStep(line, at, next);
+        const Utf8Step step = StepAt(line, at);
+        cells += step.cells;
         if (cells > cell) break;
-        at = next;
+        at = step.next;
     }
     return ColumnOf(at);
 }

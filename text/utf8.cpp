@@ -65,22 +65,27 @@ std::size_t EncodeUtf8(std::uint32_t codePoint, char* out)
 
 int Utf8CellWidth(const Utf8Character& character) { return character.valid ? CharacterWidth(character.codePoint) : 1; }
 
-std::size_t NextCharacterStart(std::string_view line, std::size_t at)
+Utf8Step StepAt(std::string_view line, std::size_t at)
 {
-    if (at >= line.size()) return line.size();
+    if (at >= line.size()) return {line.size(), 0};
     Utf8Character character = DecodeUtf8(line, at);
     std::size_t next = at + character.length;
+    int cells = Utf8CellWidth(character);
     for (;;) {
         // An ASCII byte is never a mark: it starts the next step unless a
         // joiner came just before it. Most characters are followed by one.
-        if (next < line.size() && static_cast<unsigned char>(line[next]) < 0x80 && !IsJoiner(character)) return next;
+        if (next < line.size() && static_cast<unsigned char>(line[next]) < 0x80 && !IsJoiner(character))
+            return {next, cells};
         const Utf8Character following = DecodeUtf8(line, next);
-        if (following.length == 0) return next;
-        if (!JoinsPrevious(following) && !(IsJoiner(character) && following.valid)) return next;
+        if (following.length == 0) return {next, cells};
+        if (!JoinsPrevious(following) && !(IsJoiner(character) && following.valid)) return {next, cells};
         next += following.length;
+        cells += Utf8CellWidth(following);
         character = following;
     }
 }
+
+std::size_t NextCharacterStart(std::string_view line, std::size_t at) { return StepAt(line, at).next; }
 
 std::size_t PreviousCharacterStart(std::string_view line, std::size_t at)
 {
