@@ -130,6 +130,23 @@ TEST_F(Utf8Text, APopUpGivesThePlaneBack)
     EXPECT_EQ(ScriptCodePointAt(0, 0), 0x416u);
 }
 
+// A flush looks only at the rows whose code points changed since the last
+// one, unless the video plane itself was set up again in between.
+TEST_F(Utf8Text, AFlushKeepsEveryRowOfTheVideoPlane)
+{
+    WriteUtf8Text(0, 1, Text, Invalid, "\xD0\x96", 0, 20); // Ж
+    WriteUtf8Text(0, 3, Text, Invalid, "\xD0\x96", 0, 20);
+    FlushScreen();
+    WriteUtf8Text(0, 3, Text, Invalid, "\xD0\x98", 0, 20); // И
+    FlushScreen();
+    EXPECT_EQ(ScriptCodePointAt(0, 1), 0x416u);
+    EXPECT_EQ(ScriptCodePointAt(0, 3), 0x418u);
+    BiosClearCodePoints(); // as setting up the screen again does
+    FlushScreen();
+    EXPECT_EQ(ScriptCodePointAt(0, 1), 0x416u);
+    EXPECT_EQ(ScriptCodePointAt(0, 3), 0x418u);
+}
+
 TEST_F(Utf8Text, TheDosScreenShowsNoCodePointOfTheEditor)
 {
     SaveUserScreen(); // the DOS screen, without code points
