@@ -96,3 +96,20 @@ int CharacterColumnAt(TextMode mode, std::string_view line, int column)
     for (std::size_t at = 0; at <= offset && at < line.size(); at = NextCharacterStart(line, at)) start = at;
     return ColumnOf(offset == line.size() ? offset : start);
 }
+
+ColumnPlace PlaceOfColumn(TextMode mode, std::string_view line, int column)
+{
+    const std::size_t offset = OffsetOf(line, column);
+    if (OneCellPerByte(mode, line)) {
+        const bool inside = mode == TextMode::Cp437 || offset < line.size();
+        return {ColumnOf(offset), static_cast<int>(offset), inside ? 1 : 0};
+    }
+    int cells = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        const Utf8Step step = IsLoneAscii(line, at) ? Utf8Step{at + 1, 1} : StepAt(line, at);
+        if (step.next > offset) return {ColumnOf(at), cells, step.cells};
+        cells += step.cells;
+        at = step.next;
+    }
+    return {ColumnOf(line.size()), cells, 0};
+}

@@ -25,3 +25,11 @@ int CharactersBefore(TextMode mode, std::string_view line, int column);
 // The column itself when a character starts there, else the start of the
 // character it stands in; clamped to 1 .. length + 1.
 int CharacterColumnAt(TextMode mode, std::string_view line, int column);
+// Where the cursor stands at column, found in one walk over the line: the
+// column taken back as CharacterColumnAt does, the cell its character starts
+// at (CellOfColumn) and the cells that character takes (0 past the end of a
+// UTF-8 line; 1 for every position of a code page 437 line).
+struct ColumnPlace {
+    int column, cell, cells;
+};
+ColumnPlace PlaceOfColumn(TextMode mode, std::string_view line, int column);
