@@ -364,55 +364,43 @@ void AppendViewScroll(std::string& out, const Frame& frame)
     for (int y = Top; y < rows; ++y) frame.NoteDifferences(y);
 }
 
-// Row y as the terminal shows it, cells and plane values (none while the plane
-// is not in use).
-struct ShownRow {
-    std::vector<std::uint8_t> cells;
-    std::vector<std::uint32_t> points;
-};
-
-// The cells of row y from column from on that differ from the row shown as
-// cells and points (null: none in use). A shift leaves the cells before the
-// first changed one as they are, so only those from there on need counting.
-int ChangedCells(const Frame& frame, const std::uint8_t* cells, const std::uint32_t* points, int y, int from)
+// The cells of row y from column x on that would differ from the wanted ones
+// after the terminal inserted (by +1) or deleted (by -1) one cell at x, or as
+// they are (by 0): each shown cell is compared where the shift takes it, and
+// the cell the terminal fills itself as it fills it. Cells before x stay as
+// they are, and x is the row's first changed cell: they need no counting.
+int ChangedCellsAfterShift(const Frame& frame, int y, int x, int by)
 {
+    const std::uint8_t* shown = frame.Shown(y);
+    const std::uint32_t* points = frame.ShownPoints(y);
+    const int filled = by > 0 ? x : by < 0 ? frame.columns - 1 : -1;
+    std::uint8_t filledCell[2] = {};
+    if (filled >= 0) frame.MarkFilled(filledCell, frame.Wanted(y, filled));
     int n = 0;
-    for (int x = from; x < frame.columns; ++x) {
-        const bool same = frame.LooksSame(cells + 2 * x, frame.Wanted(y, x));
+    for (int column = x; column < frame.columns; ++column) {
+        const bool isFilled = column == filled;
+        const std::uint8_t* cell = isFilled ? filledCell : shown + 2 * (column - by);
+        const std::uint32_t point = isFilled || !points ? 0 : points[column - by];
         // A cell whose glyph alone differs counts too.
-        n += !same || (frame.planeInUse && (points ? points[x] : 0) != frame.WantedPoint(y, x));
+        n += !frame.LooksSame(cell, frame.Wanted(y, column)) ||
+             (frame.planeInUse && point != frame.WantedPoint(y, column));
     }
     return n;
 }
 
-ShownRow RowAsShown(const Frame& frame, int y)
+// Row y as the terminal shows it after inserting (+1) or deleting (-1) one
+// cell at column x; the cell it fills itself is marked so.
+void ShiftShownRow(const Frame& frame, int y, int x, int by)
 {
-    ShownRow row{{frame.Shown(y), frame.Shown(y) + frame.RowBytes()}, {}};
-    if (const std::uint32_t* points = frame.ShownPoints(y)) row.points.assign(points, points + frame.columns);
-    return row;
-}
-
-// Moves the values from at on by one place, right (+1) or left (-1): the one
-// moved out at the end is lost, the one at the gap stays to be filled.
-template <typename Value>
-void ShiftFrom(std::vector<Value>& values, std::size_t at, std::size_t width, int by)
-{
-    if (values.empty()) return;
-    if (by > 0) std::copy_backward(values.begin() + at, values.end() - width, values.end());
-    else std::copy(values.begin() + at + width, values.end(), values.begin() + at);
-}
-
-// Row y as the terminal shows it after inserting (+1) or deleting (-1) one cell
-// at column x; the cell it fills itself is marked so.
-ShownRow Shifted(const Frame& frame, int y, int x, int by)
-{
-    ShownRow row = RowAsShown(frame, y);
-    ShiftFrom(row.cells, 2 * static_cast<std::size_t>(x), 2, by);
-    ShiftFrom(row.points, static_cast<std::size_t>(x), 1, by);
-    const std::size_t filled = by > 0 ? static_cast<std::size_t>(x) : static_cast<std::size_t>(frame.columns - 1);
-    frame.MarkFilled(row.cells.data() + 2 * filled, frame.Wanted(y) + 2 * filled);
-    if (!row.points.empty()) row.points[filled] = 0;
-    return row;
+    std::uint8_t* cells = frame.Shown(y);
+    std::uint32_t* points = frame.ShownPoints(y);
+    const int moved = frame.columns - x - 1, filled = by > 0 ? x : frame.columns - 1;
+    const int from = by > 0 ? x : x + 1, to = by > 0 ? x + 1 : x;
+    std::memmove(cells + 2 * to, cells + 2 * from, 2 * static_cast<std::size_t>(moved));
+    frame.MarkFilled(cells + 2 * filled, frame.Wanted(y, filled));
+    if (!points) return;
+    std::memmove(points + to, points + from, static_cast<std::size_t>(moved) * sizeof *points);
+    points[filled] = 0;
 }
 
 // Terminals differ in what a shift does to a character two cells wide that
@@ -433,23 +421,19 @@ void AppendRowShift(std::string& out, const Frame& frame, int y)
     while (x < frame.columns && !frame.Changed(y, x)) ++x;
     if (x >= frame.columns - 1) return;
     constexpr int ShiftCost = 3; // cells' worth of bytes that the shift itself costs
-    int best = ChangedCells(frame, frame.Shown(y), frame.ShownPoints(y), y, x) - ShiftCost, bestBy = 0;
+    int best = ChangedCellsAfterShift(frame, y, x, 0) - ShiftCost, bestBy = 0;
     if (best <= 0) return; // a shifted row cannot have fewer than no changed cells
-    ShownRow bestRow;
     for (int by : {+1, -1}) {
         if (ShiftCutsWideCharacter(frame, y, x, by)) continue;
-        ShownRow row = Shifted(frame, y, x, by);
-        int changed = ChangedCells(frame, row.cells.data(), row.points.empty() ? nullptr : row.points.data(), y, x);
+        const int changed = ChangedCellsAfterShift(frame, y, x, by);
         if (changed >= best) continue;
         best = changed;
         bestBy = by;
-        bestRow = std::move(row);
     }
     if (bestBy == 0) return;
     AppendMove(out, frame.picture.pen, y, x, frame.rows);
     out += bestBy > 0 ? "\x1b[@" : "\x1b[P";
-    std::copy(bestRow.cells.begin(), bestRow.cells.end(), frame.Shown(y));
-    if (std::uint32_t* points = frame.ShownPoints(y)) std::copy(bestRow.points.begin(), bestRow.points.end(), points);
+    ShiftShownRow(frame, y, x, bestBy);
     frame.NoteDifferences(y);
 }
 
