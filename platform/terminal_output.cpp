@@ -364,6 +364,22 @@ void AppendViewScroll(std::string& out, const Frame& frame)
     for (int y = Top; y < rows; ++y) frame.NoteDifferences(y);
 }
 
+// The cells from..to - 1 of row y that differ from the wanted ones when cell c
+// shows the shown cell c - by and its code point. A cell whose glyph alone
+// differs counts too.
+int DifferingCells(const Frame& frame, int y, int by, int from, int to)
+{
+    const std::uint8_t* shown = frame.Shown(y);
+    int n = 0;
+    for (int x = from; x < to; ++x) n += !frame.LooksSame(shown + 2 * (x - by), frame.Wanted(y, x));
+    if (!frame.planeInUse) return n;
+    const std::uint32_t* points = frame.ShownPoints(y);
+    for (int x = from; x < to; ++x)
+        n += frame.LooksSame(shown + 2 * (x - by), frame.Wanted(y, x)) &&
+             (points ? points[x - by] : 0) != frame.WantedPoint(y, x);
+    return n;
+}
+
 // The cells of row y from column x on that would differ from the wanted ones
 // after the terminal inserted (by +1) or deleted (by -1) one cell at x, or as
 // they are (by 0): each shown cell is compared where the shift takes it, and
@@ -371,21 +387,14 @@ void AppendViewScroll(std::string& out, const Frame& frame)
 // they are, and x is the row's first changed cell: they need no counting.
 int ChangedCellsAfterShift(const Frame& frame, int y, int x, int by)
 {
-    const std::uint8_t* shown = frame.Shown(y);
-    const std::uint32_t* points = frame.ShownPoints(y);
-    const int filled = by > 0 ? x : by < 0 ? frame.columns - 1 : -1;
-    std::uint8_t filledCell[2] = {};
-    if (filled >= 0) frame.MarkFilled(filledCell, frame.Wanted(y, filled));
-    int n = 0;
-    for (int column = x; column < frame.columns; ++column) {
-        const bool isFilled = column == filled;
-        const std::uint8_t* cell = isFilled ? filledCell : shown + 2 * (column - by);
-        const std::uint32_t point = isFilled || !points ? 0 : points[column - by];
-        // A cell whose glyph alone differs counts too.
-        n += !frame.LooksSame(cell, frame.Wanted(y, column)) ||
-             (frame.planeInUse && point != frame.WantedPoint(y, column));
-    }
-    return n;
+    if (by == 0) return DifferingCells(frame, y, 0, x, frame.columns);
+    const int filled = by > 0 ? x : frame.columns - 1;
+    std::uint8_t filledCell[2];
+    frame.MarkFilled(filledCell, frame.Wanted(y, filled));
+    const bool filledChanged = !frame.LooksSame(filledCell, frame.Wanted(y, filled)) ||
+                               (frame.planeInUse && frame.WantedPoint(y, filled) != 0);
+    const int from = by > 0 ? x + 1 : x, to = by > 0 ? frame.columns : frame.columns - 1;
+    return DifferingCells(frame, y, by, from, to) + filledChanged;
 }
 
 // Row y as the terminal shows it after inserting (+1) or deleting (-1) one
