@@ -41,6 +41,7 @@ void RegisterLanguage(std::uint8_t id, std::string_view extensions, bool caseSen
     language->title = title;
     language->caseSensitive = caseSensitive;
     language->keywords = nullptr;
+    language->keywordHashes.reset();
     language->extensions = UpperCased(extensions);
     language->delimiters = delimiters;
     language->delimiters.Append('\0');
@@ -60,6 +61,7 @@ void AddKeyword(std::uint8_t id, std::string_view word)
     keyword->text = stored; // cut to 16 after hashing: a longer keyword never matches
     keyword->next = language->keywords;
     language->keywords = keyword;
+    language->keywordHashes.set(keyword->hash & 0xFF);
 }
 
 std::uint8_t LanguageForExtension(std::string_view extension)
@@ -83,6 +85,7 @@ bool IsKeyword(const SyntaxLanguage& language, std::string_view word)
         for (int i = 0; i < key.length; ++i)
             if (key.chars[i] >= 'a' && key.chars[i] <= 'z') key.chars[i] = static_cast<char>(key.chars[i] - 32);
     std::uint16_t hash = HashText(key.View());
+    if (!language.keywordHashes.test(hash & 0xFF)) return false;
     for (const SyntaxKeyword* keyword = language.keywords; keyword; keyword = keyword->next)
         if (keyword->hash == hash && keyword->text.View() == key.View()) return true;
     return false;

@@ -30,6 +30,9 @@ struct SyntaxLanguage {
     // Derived from delimiters at registration, so the colouring tests a cell with
     // one lookup: set for every character before the NUL whose code is above 32.
     std::bitset<256> delimiterSet;
+    // Bit (hash & 255) of every keyword's hash: most words of a text are no
+    // keyword, and this tells most of them so without walking the keywords.
+    std::bitset<256> keywordHashes;
 };
 
 // The head of the table: the language registered last; null until registration.
