@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -364,37 +365,41 @@ void AppendViewScroll(std::string& out, const Frame& frame)
     for (int y = Top; y < rows; ++y) frame.NoteDifferences(y);
 }
 
+// Counting stops once it passes a limit: only whether a shift saves cells is
+// needed, not how many each way changes.
+constexpr int NoLimit = std::numeric_limits<int>::max();
+
 // The cells from..to - 1 of row y that differ from the wanted ones when cell c
-// shows the shown cell c - by and its code point. A cell whose glyph alone
-// differs counts too.
-int DifferingCells(const Frame& frame, int y, int by, int from, int to)
+// shows the shown cell c - by and its code point, or some number above limit
+// once more than limit do. A cell whose glyph alone differs counts too.
+int DifferingCells(const Frame& frame, int y, int by, int from, int to, int limit)
 {
     const std::uint8_t* shown = frame.Shown(y);
-    int n = 0;
-    for (int x = from; x < to; ++x) n += !frame.LooksSame(shown + 2 * (x - by), frame.Wanted(y, x));
-    if (!frame.planeInUse) return n;
     const std::uint32_t* points = frame.ShownPoints(y);
-    for (int x = from; x < to; ++x)
-        n += frame.LooksSame(shown + 2 * (x - by), frame.Wanted(y, x)) &&
-             (points ? points[x - by] : 0) != frame.WantedPoint(y, x);
+    int n = 0;
+    for (int x = from; x < to && n <= limit; ++x) {
+        const bool same = frame.LooksSame(shown + 2 * (x - by), frame.Wanted(y, x));
+        n += !same || (frame.planeInUse && (points ? points[x - by] : 0) != frame.WantedPoint(y, x));
+    }
     return n;
 }
 
 // The cells of row y from column x on that would differ from the wanted ones
 // after the terminal inserted (by +1) or deleted (by -1) one cell at x, or as
-// they are (by 0): each shown cell is compared where the shift takes it, and
-// the cell the terminal fills itself as it fills it. Cells before x stay as
-// they are, and x is the row's first changed cell: they need no counting.
-int ChangedCellsAfterShift(const Frame& frame, int y, int x, int by)
+// they are (by 0), counted up to limit as DifferingCells does: each shown cell
+// is compared where the shift takes it, and the cell the terminal fills itself
+// as it fills it. Cells before x stay as they are, and x is the row's first
+// changed cell: they need no counting.
+int ChangedCellsAfterShift(const Frame& frame, int y, int x, int by, int limit)
 {
-    if (by == 0) return DifferingCells(frame, y, 0, x, frame.columns);
+    if (by == 0) return DifferingCells(frame, y, 0, x, frame.columns, limit);
     const int filled = by > 0 ? x : frame.columns - 1;
     std::uint8_t filledCell[2];
     frame.MarkFilled(filledCell, frame.Wanted(y, filled));
     const bool filledChanged = !frame.LooksSame(filledCell, frame.Wanted(y, filled)) ||
                                (frame.planeInUse && frame.WantedPoint(y, filled) != 0);
     const int from = by > 0 ? x + 1 : x, to = by > 0 ? frame.columns : frame.columns - 1;
-    return DifferingCells(frame, y, by, from, to) + filledChanged;
+    return DifferingCells(frame, y, by, from, to, limit - filledChanged) + filledChanged;
 }
 
 // Row y as the terminal shows it after inserting (+1) or deleting (-1) one
@@ -430,16 +435,17 @@ void AppendRowShift(std::string& out, const Frame& frame, int y)
     while (x < frame.columns && !frame.Changed(y, x)) ++x;
     if (x >= frame.columns - 1) return;
     constexpr int ShiftCost = 3; // cells' worth of bytes that the shift itself costs
-    int best = ChangedCellsAfterShift(frame, y, x, 0) - ShiftCost, bestBy = 0;
-    if (best <= 0) return; // a shifted row cannot have fewer than no changed cells
-    for (int by : {+1, -1}) {
-        if (ShiftCutsWideCharacter(frame, y, x, by)) continue;
-        const int changed = ChangedCellsAfterShift(frame, y, x, by);
-        if (changed >= best) continue;
-        best = changed;
-        bestBy = by;
-    }
+    // A shift pays when the row shifted has fewer than changed - ShiftCost
+    // changed cells; an insertion is taken over a deletion that does as well.
+    if (ChangedCellsAfterShift(frame, y, x, 0, ShiftCost) <= ShiftCost) return; // no shift can pay
+    const bool insertion = !ShiftCutsWideCharacter(frame, y, x, +1),
+               deletion = !ShiftCutsWideCharacter(frame, y, x, -1);
+    const int deleted = deletion ? ChangedCellsAfterShift(frame, y, x, -1, NoLimit) : NoLimit;
+    const int inserted = insertion ? ChangedCellsAfterShift(frame, y, x, +1, deleted) : NoLimit;
+    const int bestBy = insertion && inserted <= deleted ? +1 : deletion ? -1 : 0;
     if (bestBy == 0) return;
+    const int best = std::min(inserted, deleted);
+    if (ChangedCellsAfterShift(frame, y, x, 0, best + ShiftCost) <= best + ShiftCost) return;
     AppendMove(out, frame.picture.pen, y, x, frame.rows);
     out += bestBy > 0 ? "\x1b[@" : "\x1b[P";
     ShiftShownRow(frame, y, x, bestBy);
