@@ -37,6 +37,10 @@ bool MayBeShown(std::uint32_t codePoint)
     return codePoint != 0x2028 && codePoint != 0x2029 && codePoint <= 0x10FFFF;
 }
 
+struct RowDifferences {
+    int first, last;
+};
+
 // The frame being built: what the terminal shows (picture) and what it should.
 struct Frame {
     TerminalPicture& picture;
@@ -45,10 +49,11 @@ struct Frame {
     TerminalColours colours;
     const std::uint32_t* codePoints; // the wanted plane; null: all 0
     bool planeInUse;                 // a cell shown or wanted has a code point
-    // Per row, the first cell whose bytes or plane value differ between shown
-    // and wanted (columns: none), kept up to date by NoteDifferences as the
-    // picture changes: worked out once, not by every step that asks.
-    std::vector<int>& firstDifferences;
+    // Per row, the first and last cells whose bytes or plane values differ
+    // between shown and wanted (first columns, last -1: none), kept up to date
+    // by NoteDifferences as the picture changes: worked out once, not by every
+    // step that asks.
+    std::vector<RowDifferences>& differences;
 
     std::size_t RowBytes() const { return 2 * static_cast<std::size_t>(columns); }
     std::uint8_t* Shown(int y, int x = 0) const { return picture.cells.data() + y * RowBytes() + 2 * x; }
@@ -108,11 +113,24 @@ struct Frame {
             if ((shown ? shown[x] : 0) != (wantedRow ? wantedRow[x] : 0)) return x;
         return first;
     }
-    void NoteDifferences(int y) const { firstDifferences[static_cast<std::size_t>(y)] = FindFirstDifference(y); }
-    int FirstDifference(int y) const { return firstDifferences[static_cast<std::size_t>(y)]; }
+    // The last cell of row y from first on whose bytes or plane value differ.
+    int FindLastDifference(int y, int first) const
+    {
+        const auto sameBytes = [&](int x) { return std::memcmp(Shown(y, x), Wanted(y, x), 2) == 0; };
+        int x = columns - 1;
+        while (x > first && sameBytes(x) && (!planeInUse || ShownPoint(y, x) == WantedPoint(y, x))) --x;
+        return first < columns ? x : -1;
+    }
+    void NoteDifferences(int y) const
+    {
+        const int first = FindFirstDifference(y);
+        differences[static_cast<std::size_t>(y)] = {first, FindLastDifference(y, first)};
+    }
+    int FirstDifference(int y) const { return differences[static_cast<std::size_t>(y)].first; }
+    int LastDifference(int y) const { return differences[static_cast<std::size_t>(y)].last; }
     bool RowChanged(int y) const
     {
-        for (int x = FirstDifference(y); x < columns; ++x)
+        for (int x = FirstDifference(y); x <= LastDifference(y); ++x)
             if (Changed(y, x)) return true;
         return false;
     }
@@ -223,8 +241,16 @@ int TailStart(const Frame& frame, int y)
 // some of them changed, else the row's end.
 int ErasableTail(const Frame& frame, int y)
 {
+    // Only the cells up to the row's last difference can have changed: when a
+    // cell from there on is no blank of the last cell's colour, the tail starts
+    // past them all (after typing, the typed character is that cell).
+    const int last = frame.LastDifference(y);
+    if (last < 0) return frame.columns;
+    const std::uint8_t colour = frame.Wanted(y, frame.columns - 1)[1];
+    for (int x = last; x < frame.columns; ++x)
+        if (!frame.WantedBlank(y, x) || frame.Wanted(y, x)[1] != colour) return frame.columns;
     int start = TailStart(frame, y);
-    for (int x = start; x < frame.columns; ++x)
+    for (int x = start; x <= last; ++x)
         if (frame.Changed(y, x)) return start;
     return frame.columns;
 }
@@ -233,7 +259,7 @@ int ErasableTail(const Frame& frame, int y)
 std::string RowUpdate(const Frame& frame, TerminalPen& pen, int y, int end)
 {
     std::string out;
-    for (int x = frame.FirstDifference(y); x < end;) {
+    for (int x = frame.FirstDifference(y); x < std::min(end, frame.LastDifference(y) + 1);) {
         if (!frame.Changed(y, x)) {
             ++x;
             continue;
@@ -492,8 +518,8 @@ void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int c
     // The picture keeps a plane only after a frame that used one.
     const bool wantedInUse = inUse(codePoints, cellCount);
     const bool planeInUse = wantedInUse || !picture.codePoints.empty();
-    std::vector<int> firstDifferences(static_cast<std::size_t>(rows));
-    Frame frame{picture, cells, columns, rows, colours, codePoints, planeInUse, firstDifferences};
+    std::vector<RowDifferences> differences(static_cast<std::size_t>(rows));
+    Frame frame{picture, cells, columns, rows, colours, codePoints, planeInUse, differences};
     picture.columns = columns;
     picture.rows = rows;
     if (!known) {
