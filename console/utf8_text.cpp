@@ -23,16 +23,18 @@ struct DrawnCharacter {
 
 bool IsC1Control(std::uint32_t codePoint) { return codePoint >= 0x80 && codePoint <= 0x9F; }
 
-// The upper half of code page 437 by glyph, for finding a character's byte
-// with a binary search on every drawn character.
+// The upper half of code page 437 by glyph: for each code point up to the
+// highest glyph, the byte of 80h and above that shows it (the lowest when two
+// do), 0 for none. A look-up for every drawn character beyond ASCII.
 struct HighHalfByGlyph {
-    std::array<std::pair<std::uint32_t, std::uint8_t>, 128> glyphs;
+    std::vector<std::uint8_t> bytes;
     HighHalfByGlyph()
     {
-        for (int code = 0x80; code <= 0xFF; ++code)
-            glyphs[static_cast<std::size_t>(code - 0x80)] = {Cp437ToUnicode(static_cast<std::uint8_t>(code)),
-                                                             static_cast<std::uint8_t>(code)};
-        std::sort(glyphs.begin(), glyphs.end());
+        for (int code = 0xFF; code >= 0x80; --code) { // downwards: the lowest byte of a glyph stays
+            const std::uint32_t glyph = Cp437ToUnicode(static_cast<std::uint8_t>(code));
+            if (glyph >= bytes.size()) bytes.resize(glyph + 1, 0);
+            bytes[glyph] = static_cast<std::uint8_t>(code);
+        }
     }
 };
 
@@ -43,9 +45,8 @@ int Cp437ByteOf(std::uint32_t codePoint)
 {
     if (codePoint < 0x80) return static_cast<int>(codePoint);
     static const HighHalfByGlyph table;
-    const auto found = std::lower_bound(table.glyphs.begin(), table.glyphs.end(),
-                                        std::pair<std::uint32_t, std::uint8_t>{codePoint, 0});
-    return found != table.glyphs.end() && found->first == codePoint ? found->second : -1;
+    const std::uint8_t byte = codePoint < table.bytes.size() ? table.bytes[codePoint] : 0;
+    return byte != 0 ? byte : -1;
 }
 
 // Most characters come without marks: at most this many code points of a

@@ -3,6 +3,7 @@
 #include "console/text_screen.h"
 #include "console/utf8_text.h"
 #include "platform/bios.h"
+#include "platform/cp437.h"
 #include "platform/scripted/scripted.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +99,23 @@ TEST_F(Utf8Text, CharactersTakeTheirCells)
             EXPECT_EQ(cell.colour, c.expected[x].colour) << x;
             EXPECT_EQ(cell.shown, c.expected[x].shown) << x;
         }
+    }
+}
+
+// Every glyph of the upper half of code page 437 is drawn as its byte (the
+// lowest, should two bytes show it), with no code point in the plane.
+TEST_F(Utf8Text, EveryUpperHalfGlyphIsItsByte)
+{
+    for (int code = 0x80; code <= 0xFF; ++code) {
+        const char32_t glyph = Cp437ToUnicode(static_cast<std::uint8_t>(code));
+        int lowest = 0x80;
+        while (Cp437ToUnicode(static_cast<std::uint8_t>(lowest)) != glyph) ++lowest;
+        std::string text;
+        AppendUtf8(text, glyph);
+        Write(text);
+        SCOPED_TRACE(code);
+        EXPECT_EQ(ScriptCharAt(0, 0), lowest);
+        EXPECT_EQ(ScriptCodePointAt(0, 0), 0u);
     }
 }
 
