@@ -116,9 +116,11 @@ struct Frame {
     // The last cell of row y from first on whose bytes or plane value differ.
     int FindLastDifference(int y, int first) const
     {
-        const auto sameBytes = [&](int x) { return std::memcmp(Shown(y, x), Wanted(y, x), 2) == 0; };
+        const auto sameBytes = [&](int x, int cells) { return std::memcmp(Shown(y, x), Wanted(y, x), 2 * cells) == 0; };
         int x = columns - 1;
-        while (x > first && sameBytes(x) && (!planeInUse || ShownPoint(y, x) == WantedPoint(y, x))) --x;
+        constexpr int Four = 4; // cells compared at a time while the plane has nothing to say
+        while (!planeInUse && x - Four >= first && sameBytes(x - Four + 1, Four)) x -= Four;
+        while (x > first && sameBytes(x, 1) && (!planeInUse || ShownPoint(y, x) == WantedPoint(y, x))) --x;
         return first < columns ? x : -1;
     }
     void NoteDifferences(int y) const
@@ -404,6 +406,13 @@ int DifferingCells(const Frame& frame, int y, int by, int from, int to, int limi
     const std::uint32_t* points = frame.ShownPoints(y);
     int n = 0;
     for (int x = from; x < to && n <= limit; ++x) {
+        // Runs of cells with the same bytes are the common case (the right
+        // shift): four at a time while the plane has nothing to say.
+        constexpr int Four = 4;
+        while (!frame.planeInUse && x + Four <= to &&
+               std::memcmp(shown + 2 * (x - by), frame.Wanted(y, x), 2 * Four) == 0)
+            x += Four;
+        if (x >= to) break;
         const bool same = frame.LooksSame(shown + 2 * (x - by), frame.Wanted(y, x));
         n += !same || (frame.planeInUse && (points ? points[x - by] : 0) != frame.WantedPoint(y, x));
     }
