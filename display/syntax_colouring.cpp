@@ -45,15 +45,6 @@ unsigned char CharacterOf(std::uint8_t* row, const std::uint32_t* plane, int cel
     return CharAt(row, cell);
 }
 
-// In a UTF-8 row a character beyond ASCII belongs to words (so an identifier
-// next to "é" is no keyword), unless it is one of the language's delimiters
-// (box drawing in plain text).
-template <bool Utf8>
-bool IsWordCell(unsigned char c, const SyntaxLanguage& language)
-{
-    return IsWordChar(c) || (Utf8 && c >= 0x80 && !language.delimiterSet[c]);
-}
-
 template <bool Utf8>
 void ColourWords(const SyntaxLanguage& language, const std::uint32_t* plane, std::int16_t count,
                  std::uint8_t syntaxColour, std::uint8_t textColour, std::uint8_t* row)
@@ -65,14 +56,18 @@ void ColourWords(const SyntaxLanguage& language, const std::uint32_t* plane, std
             continue;
         }
         unsigned char c = CharacterOf<Utf8>(row, plane, cell);
-        if (IsWordCell<Utf8>(c, language)) {
+        // In a UTF-8 row a character beyond ASCII belongs to words (so an
+        // identifier next to "é" is no keyword), unless it is one of the
+        // language's delimiters (box drawing in plain text).
+        const std::uint8_t classes = language.cellClasses[c];
+        if (classes & (Utf8 ? CellInUtf8Word : CellInWord)) {
             word.Add(cell, c);
             continue;
         }
         if (word.MayBeKeyword() && IsKeyword(language, word.Text()))
             for (int wordCell = word.start; wordCell < cell; ++wordCell) AttributeAt(row, wordCell) = syntaxColour;
         word.open = false;
-        if (language.delimiterSet[c]) AttributeAt(row, cell) = syntaxColour;
+        if (classes & CellIsDelimiter) AttributeAt(row, cell) = syntaxColour;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "display/syntax_languages.h"
 
+#include "display/syntax_colouring.h"
 #include "platform/heap.h"
 #include "text/string_utils.h"
 
@@ -20,14 +21,20 @@ SyntaxLanguage* FindLanguageRecord(std::uint8_t id)
 // The characters up to the closing NUL (or the end, when the cut to 128 took the
 // NUL away), as the colouring searches them; blanks and control codes are never
 // coloured, so they stay out of the set.
-std::bitset<256> DelimiterSetOf(const ShortString<128>& delimiters)
+std::array<std::uint8_t, 256> CellClassesOf(const ShortString<128>& delimiters)
 {
-    std::bitset<256> set;
+    std::array<std::uint8_t, 256> classes{};
     for (unsigned char c : delimiters.View()) {
         if (c == 0) break;
-        if (c > 32) set.set(c);
+        if (c > 32) classes[c] = CellIsDelimiter;
     }
-    return set;
+    for (int c = 0; c < 256; ++c) {
+        const bool word = IsWordChar(static_cast<unsigned char>(c));
+        if (word) classes[static_cast<std::size_t>(c)] |= CellInWord;
+        if (word || (c >= 0x80 && !(classes[static_cast<std::size_t>(c)] & CellIsDelimiter)))
+            classes[static_cast<std::size_t>(c)] |= CellInUtf8Word;
+    }
+    return classes;
 }
 
 } // namespace
@@ -45,7 +52,7 @@ void RegisterLanguage(std::uint8_t id, std::string_view extensions, bool caseSen
     language->extensions = UpperCased(extensions);
     language->delimiters = delimiters;
     language->delimiters.Append('\0');
-    language->delimiterSet = DelimiterSetOf(language->delimiters);
+    language->cellClasses = CellClassesOf(language->delimiters);
     language->next = languageTable;
     languageTable = language;
 }
