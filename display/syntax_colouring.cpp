@@ -45,12 +45,26 @@ unsigned char CharacterOf(std::uint8_t* row, const std::uint32_t* plane, int cel
     return CharAt(row, cell);
 }
 
+// A space or a 0 byte: neither word nor delimiter, it only ends the word
+// before it.
+template <bool Utf8>
+bool IsBlankCell(std::uint8_t* row, const std::uint32_t* plane, int cell)
+{
+    const unsigned char c = CharacterOf<Utf8>(row, plane, cell);
+    return c == ' ' || c == 0;
+}
+
 template <bool Utf8>
 void ColourWords(const SyntaxLanguage& language, const std::uint32_t* plane, std::int16_t count,
                  std::uint8_t syntaxColour, std::uint8_t textColour, std::uint8_t* row)
 {
+    // Trailing blanks change nothing but end the word before them: the row is
+    // coloured up to the first of them, and they are most of a row of code.
+    int end = count;
+    while (end > 0 && IsBlankCell<Utf8>(row, plane, end - 1)) --end;
+    if (end < count) ++end;
     OpenWord word;
-    for (int cell = 0; cell < count; ++cell) {
+    for (int cell = 0; cell < end; ++cell) {
         if (AttributeAt(row, cell) != textColour) {
             word.open = false;
             continue;
