@@ -138,6 +138,21 @@ TEST(Utf8, EveryCodePointTakesTheWidthOfItsRange)
     }
 }
 
+// Stepping looks at the byte after a character to see whether a mark joins
+// it: every two-byte character after a letter joins it exactly when it takes
+// no cell, and after a zero width joiner always.
+TEST(Utf8, TwoByteCharactersJoinAsTheirWidthSays)
+{
+    for (std::uint32_t codePoint = 0x80; codePoint < 0x800; ++codePoint) {
+        char bytes[4];
+        const std::string following(bytes, EncodeUtf8(codePoint, bytes));
+        const bool mark = CharacterWidth(codePoint) == 0;
+        SCOPED_TRACE(codePoint);
+        EXPECT_EQ(NextCharacterStart("a" + following + "b", 0), mark ? 3u : 1u);
+        EXPECT_EQ(NextCharacterStart("\xE2\x80\x8D" + following + "b", 0), 5u);
+    }
+}
+
 TEST(Utf8, SimpleCaseFolding)
 {
     const std::pair<std::uint32_t, std::uint32_t> cases[] = {

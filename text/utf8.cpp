@@ -72,9 +72,10 @@ Utf8Step StepAt(std::string_view line, std::size_t at)
     std::size_t next = at + character.length;
     int cells = Utf8CellWidth(character);
     for (;;) {
-        // An ASCII byte is never a mark: it starts the next step unless a
-        // joiner came just before it. Most characters are followed by one.
-        if (next < line.size() && static_cast<unsigned char>(line[next]) < 0x80 && !IsJoiner(character))
+        // Below CCh a byte starts ASCII, a character below U+0300 or an
+        // invalid byte, never a mark: it starts the next step unless a joiner
+        // came just before it. Most characters are followed by one.
+        if (next < line.size() && static_cast<unsigned char>(line[next]) < 0xCC && !IsJoiner(character))
             return {next, cells};
         const Utf8Character following = DecodeUtf8(line, next);
         if (following.length == 0) return {next, cells};
