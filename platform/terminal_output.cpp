@@ -13,6 +13,15 @@ namespace {
 
 bool IsBlank(std::uint8_t character) { return character == ' ' || character == 0; }
 
+// Four cells (eight bytes) the same, in one comparison.
+bool SameFourCells(const std::uint8_t* a, const std::uint8_t* b)
+{
+    std::uint64_t wordA, wordB;
+    std::memcpy(&wordA, a, sizeof wordA);
+    std::memcpy(&wordB, b, sizeof wordB);
+    return wordA == wordB;
+}
+
 // The first place where the two runs of bytes differ (count: none), eight
 // bytes at a time: most rows of a frame are the same as shown.
 std::size_t FirstDifferentByte(const std::uint8_t* a, const std::uint8_t* b, std::size_t count)
@@ -116,11 +125,14 @@ struct Frame {
     // The last cell of row y from first on whose bytes or plane value differ.
     int FindLastDifference(int y, int first) const
     {
-        const auto sameBytes = [&](int x, int cells) { return std::memcmp(Shown(y, x), Wanted(y, x), 2 * cells) == 0; };
+        const auto sameCell = [&](int x) {
+            return Shown(y, x)[0] == Wanted(y, x)[0] && Shown(y, x)[1] == Wanted(y, x)[1];
+        };
         int x = columns - 1;
         constexpr int Four = 4; // cells compared at a time while the plane has nothing to say
-        while (!planeInUse && x - Four >= first && sameBytes(x - Four + 1, Four)) x -= Four;
-        while (x > first && sameBytes(x, 1) && (!planeInUse || ShownPoint(y, x) == WantedPoint(y, x))) --x;
+        while (!planeInUse && x - Four >= first && SameFourCells(Shown(y, x - Four + 1), Wanted(y, x - Four + 1)))
+            x -= Four;
+        while (x > first && sameCell(x) && (!planeInUse || ShownPoint(y, x) == WantedPoint(y, x))) --x;
         return first < columns ? x : -1;
     }
     void NoteDifferences(int y) const
@@ -409,8 +421,7 @@ int DifferingCells(const Frame& frame, int y, int by, int from, int to, int limi
         // Runs of cells with the same bytes are the common case (the right
         // shift): four at a time while the plane has nothing to say.
         constexpr int Four = 4;
-        while (!frame.planeInUse && x + Four <= to &&
-               std::memcmp(shown + 2 * (x - by), frame.Wanted(y, x), 2 * Four) == 0)
+        while (!frame.planeInUse && x + Four <= to && SameFourCells(shown + 2 * (x - by), frame.Wanted(y, x)))
             x += Four;
         if (x >= to) break;
         const bool same = frame.LooksSame(shown + 2 * (x - by), frame.Wanted(y, x));
