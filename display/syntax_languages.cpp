@@ -21,18 +21,26 @@ SyntaxLanguage* FindLanguageRecord(std::uint8_t id)
 // The characters up to the closing NUL (or the end, when the cut to 128 took the
 // NUL away), as the colouring searches them; blanks and control codes are never
 // coloured, so they stay out of the set.
-std::array<std::uint8_t, 256> CellClassesOf(const ShortString<128>& delimiters)
-{
+// The word classes of every byte, the same for every language: made by the
+// compiler, so registering a language only marks its delimiters.
+constexpr std::array<std::uint8_t, 256> WordClasses = [] {
     std::array<std::uint8_t, 256> classes{};
-    for (unsigned char c : delimiters.View()) {
-        if (c == 0) break;
-        if (c > 32) classes[c] = CellIsDelimiter;
-    }
     for (int c = 0; c < 256; ++c) {
         const bool word = IsWordChar(static_cast<unsigned char>(c));
-        if (word) classes[static_cast<std::size_t>(c)] |= CellInWord;
-        if (word || (c >= 0x80 && !(classes[static_cast<std::size_t>(c)] & CellIsDelimiter)))
-            classes[static_cast<std::size_t>(c)] |= CellInUtf8Word;
+        classes[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((word ? CellInWord : 0) |
+                                                                         (word || c >= 0x80 ? CellInUtf8Word : 0));
+    }
+    return classes;
+}();
+
+std::array<std::uint8_t, 256> CellClassesOf(const ShortString<128>& delimiters)
+{
+    std::array<std::uint8_t, 256> classes = WordClasses;
+    for (unsigned char c : delimiters.View()) {
+        if (c == 0) break;
+        if (c <= 32) continue;
+        classes[c] |= CellIsDelimiter;
+        if (c >= 0x80) classes[c] &= static_cast<std::uint8_t>(~CellInUtf8Word); // a delimiter beyond ASCII is no word
     }
     return classes;
 }
