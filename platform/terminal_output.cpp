@@ -13,7 +13,10 @@ namespace {
 
 bool IsBlank(std::uint8_t character) { return character == ' ' || character == 0; }
 
-// Four cells (eight bytes) the same, in one comparison.
+// Four cells (eight bytes) the same, in one comparison: rows are scanned for
+// their changes this many cells at a time where the code point plane has
+// nothing to say.
+constexpr int FourCells = 4;
 bool SameFourCells(const std::uint8_t* a, const std::uint8_t* b)
 {
     std::uint64_t wordA, wordB;
@@ -113,6 +116,7 @@ struct Frame {
     // character changes a cell or two of a row of 80.
     int FindFirstDifference(int y) const
     {
+        // memcmp settles the common case, a row the same as shown, fastest.
         const bool bytesSame = std::memcmp(Shown(y), Wanted(y), RowBytes()) == 0;
         int first = bytesSame ? columns : static_cast<int>(FirstDifferentByte(Shown(y), Wanted(y), RowBytes()) / 2);
         if (!planeInUse || PlaneRowsSame(y, y)) return first;
@@ -129,9 +133,9 @@ struct Frame {
             return Shown(y, x)[0] == Wanted(y, x)[0] && Shown(y, x)[1] == Wanted(y, x)[1];
         };
         int x = columns - 1;
-        constexpr int Four = 4; // cells compared at a time while the plane has nothing to say
-        while (!planeInUse && x - Four >= first && SameFourCells(Shown(y, x - Four + 1), Wanted(y, x - Four + 1)))
-            x -= Four;
+        while (!planeInUse && x - FourCells >= first &&
+               SameFourCells(Shown(y, x - FourCells + 1), Wanted(y, x - FourCells + 1)))
+            x -= FourCells;
         while (x > first && sameCell(x) && (!planeInUse || ShownPoint(y, x) == WantedPoint(y, x))) --x;
         return first < columns ? x : -1;
     }
@@ -418,11 +422,9 @@ int DifferingCells(const Frame& frame, int y, int by, int from, int to, int limi
     const std::uint32_t* points = frame.ShownPoints(y);
     int n = 0;
     for (int x = from; x < to && n <= limit; ++x) {
-        // Runs of cells with the same bytes are the common case (the right
-        // shift): four at a time while the plane has nothing to say.
-        constexpr int Four = 4;
-        while (!frame.planeInUse && x + Four <= to && SameFourCells(shown + 2 * (x - by), frame.Wanted(y, x)))
-            x += Four;
+        // Runs of cells with the same bytes are the common case (the right shift).
+        while (!frame.planeInUse && x + FourCells <= to && SameFourCells(shown + 2 * (x - by), frame.Wanted(y, x)))
+            x += FourCells;
         if (x >= to) break;
         const bool same = frame.LooksSame(shown + 2 * (x - by), frame.Wanted(y, x));
         n += !same || (frame.planeInUse && (points ? points[x - by] : 0) != frame.WantedPoint(y, x));
