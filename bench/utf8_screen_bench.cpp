@@ -6,7 +6,8 @@
 //   emulated video memory and its code point plane).
 //   BM_TypeCharacter: one typed letter in the middle of a line as the main loop
 //   runs it (command, view, redraw) and the terminal bytes of the frame it
-//   makes (counter "terminal bytes").
+//   makes (counter "terminal bytes"): "x" (argument 0 and 1), or "é" into the
+//   UTF-8 line (argument 2).
 //   miro_bench --benchmark_filter=Utf8Screen
 #include "display/renderer.h"
 #include "display/syntax_languages.h"
@@ -79,7 +80,8 @@ BENCHMARK(BM_Utf8ScreenDraw)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_Utf8ScreenTypeCharacter(benchmark::State& state)
 {
-    OpenScreen(state.range(0) != 0);
+    const bool utf8 = state.range(0) != 0, accented = state.range(0) == 2;
+    OpenScreen(utf8);
     constexpr std::int32_t Line = 6; // the printf line: text beyond code page 437 on both sides
     TerminalPicture picture;
     std::string out;
@@ -90,7 +92,7 @@ void BM_Utf8ScreenTypeCharacter(benchmark::State& state)
             editing_test::PlaceCursor(Line, 1, Line - 1);
             const std::string_view original = utf8Code[(Line - 1) % std::size(utf8Code)];
             EditWindow& w = *editor.currentWindow;
-            const std::string text = state.range(0) ? std::string(original) : AsciiOf(original);
+            const std::string text = utf8 ? std::string(original) : AsciiOf(original);
             w.lineBuffer = std::string_view(text);
             w.bufferDirty = true;
             w.cursorColumn = 20; // inside the quoted text, before its characters beyond ASCII
@@ -99,15 +101,15 @@ void BM_Utf8ScreenTypeCharacter(benchmark::State& state)
         }
         out.clear();
         state.ResumeTiming();
-        KeyEvent key{0x2D78, 0, 0, 0}; // x
+        KeyEvent key{accented ? std::uint16_t{0x0082} : std::uint16_t{0x2D78}, 0, 0, 0}; // é (82h in code page 437), x
         Redraw(editor, DispatchKey(editor, key));
         AppendCellUpdate(picture, VideoMemory(), Columns, Rows, {}, out, Line, ShownPlane());
         bytes += out.size();
         ++frames;
     }
     state.counters["terminal bytes"] = static_cast<double>(bytes) / static_cast<double>(frames);
-    state.SetLabel(state.range(0) ? "UTF-8 line" : "ASCII line");
+    state.SetLabel(accented ? "UTF-8 line, typing \xC3\xA9" : utf8 ? "UTF-8 line" : "ASCII line");
 }
-BENCHMARK(BM_Utf8ScreenTypeCharacter)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Utf8ScreenTypeCharacter)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -8,17 +8,29 @@
 
 namespace {
 
+constexpr std::size_t NoCell = static_cast<std::size_t>(-1);
+
 struct ShadowPlane {
     std::vector<std::uint32_t> values;
     std::size_t inUse = 0; // values that are not 0
+    // The cells changed since the last flush lie in firstChanged..lastChanged
+    // (none: firstChanged is NoCell): typing changes one row, and a flush
+    // compares only those rows with the video plane while nothing else wrote
+    // to that plane since (videoChanges is its count after the last flush).
+    std::size_t firstChanged = 0, lastChanged = NoCell - 1;
+    std::uint32_t videoChanges = 0;
 };
 
 ShadowPlane plane;
 
-void Set(std::uint32_t& value, std::uint32_t to)
+void Set(std::size_t cell, std::uint32_t to)
 {
+    std::uint32_t& value = plane.values[cell];
+    if (value == to) return;
     plane.inUse = plane.inUse - (value != 0) + (to != 0);
     value = to;
+    plane.firstChanged = std::min(plane.firstChanged, cell);
+    plane.lastChanged = std::max(plane.lastChanged, cell);
 }
 
 std::vector<std::uint32_t> CopyIfInUse(const std::uint32_t* values, std::size_t count, bool inUse)
@@ -32,18 +44,20 @@ void ResizeShadowPlane(std::size_t cells)
 {
     plane.values.assign(cells, 0);
     plane.inUse = 0;
+    plane.firstChanged = 0;
+    plane.lastChanged = NoCell - 1;
 }
 
 void ClearShadowPlane(std::size_t cell, std::size_t count)
 {
     if (plane.inUse == 0 || cell >= plane.values.size()) return;
     count = std::min(count, plane.values.size() - cell);
-    for (std::size_t i = 0; i < count; ++i) Set(plane.values[cell + i], 0);
+    for (std::size_t i = 0; i < count; ++i) Set(cell + i, 0);
 }
 
 void SetShadowPlaneCell(std::size_t cell, std::uint32_t value)
 {
-    if (cell < plane.values.size()) Set(plane.values[cell], value);
+    if (cell < plane.values.size()) Set(cell, value);
 }
 
 std::uint32_t ShadowPlaneCell(std::size_t cell) { return cell < plane.values.size() ? plane.values[cell] : 0; }
@@ -58,12 +72,18 @@ void FlushShadowPlane()
     const std::size_t columns = RowBytes() / 2,
                       cells = std::min<std::size_t>(plane.values.size(), VideoMemoryBytes() / 2);
     if (columns == 0) return;
-    for (std::size_t row = 0; row < cells; row += columns) {
+    const bool videoKept = VideoCodePointChanges() == plane.videoChanges;
+    const std::size_t first = videoKept ? plane.firstChanged / columns * columns : 0;
+    const std::size_t end = videoKept ? std::min(cells, plane.lastChanged + 1) : cells;
+    for (std::size_t row = first; row < end; row += columns) {
         const std::size_t count = std::min(columns, cells - row);
         if (std::memcmp(shown + row, plane.values.data() + row, count * sizeof(std::uint32_t)) != 0)
             BiosWriteCodePoints(static_cast<std::uint32_t>(row), plane.values.data() + row,
                                 static_cast<std::uint32_t>(count));
     }
+    plane.firstChanged = NoCell;
+    plane.lastChanged = 0;
+    plane.videoChanges = VideoCodePointChanges();
 }
 
 std::vector<std::uint32_t> SaveShadowPlane()
@@ -74,7 +94,7 @@ std::vector<std::uint32_t> SaveShadowPlane()
 void RestoreShadowPlane(const std::vector<std::uint32_t>& saved)
 {
     if (saved.empty() && plane.inUse == 0) return;
-    for (std::size_t i = 0; i < plane.values.size(); ++i) Set(plane.values[i], i < saved.size() ? saved[i] : 0);
+    for (std::size_t i = 0; i < plane.values.size(); ++i) Set(i, i < saved.size() ? saved[i] : 0);
 }
 
 std::vector<std::uint32_t> SaveVideoPlane()

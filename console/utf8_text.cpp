@@ -23,16 +23,18 @@ struct DrawnCharacter {
 
 bool IsC1Control(std::uint32_t codePoint) { return codePoint >= 0x80 && codePoint <= 0x9F; }
 
-// The upper half of code page 437 by glyph, for finding a character's byte
-// with a binary search on every drawn character.
+// The upper half of code page 437 by glyph: for each code point up to the
+// highest glyph, the byte of 80h and above that shows it (the lowest when two
+// do), 0 for none. A look-up for every drawn character beyond ASCII.
 struct HighHalfByGlyph {
-    std::array<std::pair<std::uint32_t, std::uint8_t>, 128> glyphs;
+    std::vector<std::uint8_t> bytes;
     HighHalfByGlyph()
     {
-        for (int code = 0x80; code <= 0xFF; ++code)
-            glyphs[static_cast<std::size_t>(code - 0x80)] = {Cp437ToUnicode(static_cast<std::uint8_t>(code)),
-                                                             static_cast<std::uint8_t>(code)};
-        std::sort(glyphs.begin(), glyphs.end());
+        for (int code = 0xFF; code >= 0x80; --code) { // downwards: the lowest byte of a glyph stays
+            const std::uint32_t glyph = Cp437ToUnicode(static_cast<std::uint8_t>(code));
+            if (glyph >= bytes.size()) bytes.resize(glyph + 1, 0);
+            bytes[glyph] = static_cast<std::uint8_t>(code);
+        }
     }
 };
 
@@ -43,9 +45,8 @@ int Cp437ByteOf(std::uint32_t codePoint)
 {
     if (codePoint < 0x80) return static_cast<int>(codePoint);
     static const HighHalfByGlyph table;
-    const auto found = std::lower_bound(table.glyphs.begin(), table.glyphs.end(),
-                                        std::pair<std::uint32_t, std::uint8_t>{codePoint, 0});
-    return found != table.glyphs.end() && found->first == codePoint ? found->second : -1;
+    const std::uint8_t byte = codePoint < table.bytes.size() ? table.bytes[codePoint] : 0;
+    return byte != 0 ? byte : -1;
 }
 
 // Most characters come without marks: at most this many code points of a
@@ -55,37 +56,35 @@ constexpr std::size_t FewPoints = 8;
 // The code point plane value and the width in cells of the cursor step
 // text[at..next) that starts with first: a character and the marks (or joined
 // characters) that belong to it.
-DrawnCharacter ClusterStep(std::string_view text, std::size_t at, std::size_t next, const Utf8Character& first,
+DrawnCharacter ClusterStep(std::string_view text, std::size_t at, const Utf8Step& step, const Utf8Character& first,
                            std::uint8_t colour)
 {
     std::uint32_t few[FewPoints];
     std::vector<std::uint32_t> many;
     std::uint32_t count = 0;
-    int cells = 0;
-    for (std::size_t i = at; i < next;) {
+    for (std::size_t i = at; i < step.next;) {
         const Utf8Character character = DecodeUtf8(text, i);
         if (count == FewPoints) many.assign(few, few + FewPoints);
         if (count < FewPoints) few[count] = character.codePoint;
         else many.push_back(character.codePoint);
         ++count;
-        cells += Utf8CellWidth(character);
         i += character.length;
     }
     const std::uint32_t* points = count <= FewPoints ? few : many.data();
     const std::uint8_t byte = first.codePoint < 0x80 ? static_cast<std::uint8_t>(first.codePoint) : BeyondCp437Byte;
-    return {byte, colour, BiosStoreCluster(points, count), cells};
+    return {byte, colour, BiosStoreCluster(points, count), step.cells};
 }
 
-// The cursor step at text[at..next): a character and the marks (or joined
+// The cursor step at text[at..step.next): a character and the marks (or joined
 // characters) that belong to it.
-DrawnCharacter DrawnStep(std::string_view text, std::size_t at, std::size_t next, std::uint8_t colour,
+DrawnCharacter DrawnStep(std::string_view text, std::size_t at, const Utf8Step& step, std::uint8_t colour,
                          std::uint8_t invalidColour)
 {
     const Utf8Character first = DecodeUtf8(text, at);
     if (!first.valid) return {static_cast<std::uint8_t>(first.codePoint), invalidColour, 0, 1};
     if (IsC1Control(first.codePoint)) return {C1ControlCell, invalidColour, 0, 1};
-    if (at + first.length != next) return ClusterStep(text, at, next, first, colour);
-    const int cells = Utf8CellWidth(first);
+    if (at + first.length != step.next) return ClusterStep(text, at, step, first, colour);
+    const int cells = step.cells;
     const int cp437 = Cp437ByteOf(first.codePoint);
     if (cp437 >= 0) return {static_cast<std::uint8_t>(cp437), colour, 0, cells};
     const std::uint8_t byte = first.codePoint < 0x80 ? static_cast<std::uint8_t>(first.codePoint) : BeyondCp437Byte;
@@ -129,9 +128,9 @@ int WriteUtf8Text(int x, int y, std::uint8_t colour, std::uint8_t invalidColour,
             at = run;
             continue;
         }
-        const std::size_t next = NextCharacterStart(text, at);
-        const DrawnCharacter drawn = DrawnStep(text, at, next, colour, invalidColour);
-        at = next;
+        const Utf8Step step = StepAt(text, at);
+        const DrawnCharacter drawn = DrawnStep(text, at, step, colour, invalidColour);
+        at = step.next;
         const int from = cell, to = cell + drawn.cells;
         cell = to;
         if (to <= firstCell || drawn.cells == 0) continue;

@@ -45,34 +45,43 @@ unsigned char CharacterOf(std::uint8_t* row, const std::uint32_t* plane, int cel
     return CharAt(row, cell);
 }
 
-// In a UTF-8 row a character beyond ASCII belongs to words (so an identifier
-// next to "é" is no keyword), unless it is one of the language's delimiters
-// (box drawing in plain text).
+// A space or a 0 byte: neither word nor delimiter, it only ends the word
+// before it.
 template <bool Utf8>
-bool IsWordCell(unsigned char c, const SyntaxLanguage& language)
+bool IsBlankCell(std::uint8_t* row, const std::uint32_t* plane, int cell)
 {
-    return IsWordChar(c) || (Utf8 && c >= 0x80 && !language.delimiterSet[c]);
+    const unsigned char c = CharacterOf<Utf8>(row, plane, cell);
+    return c == ' ' || c == 0;
 }
 
 template <bool Utf8>
 void ColourWords(const SyntaxLanguage& language, const std::uint32_t* plane, std::int16_t count,
                  std::uint8_t syntaxColour, std::uint8_t textColour, std::uint8_t* row)
 {
+    // Trailing blanks change nothing but end the word before them: the row is
+    // coloured up to the first of them, and they are most of a row of code.
+    int end = count;
+    while (end > 0 && IsBlankCell<Utf8>(row, plane, end - 1)) --end;
+    if (end < count) ++end;
     OpenWord word;
-    for (int cell = 0; cell < count; ++cell) {
+    for (int cell = 0; cell < end; ++cell) {
         if (AttributeAt(row, cell) != textColour) {
             word.open = false;
             continue;
         }
         unsigned char c = CharacterOf<Utf8>(row, plane, cell);
-        if (IsWordCell<Utf8>(c, language)) {
+        // In a UTF-8 row a character beyond ASCII belongs to words (so an
+        // identifier next to "é" is no keyword), unless it is one of the
+        // language's delimiters (box drawing in plain text).
+        const std::uint8_t classes = language.cellClasses[c];
+        if (classes & (Utf8 ? CellInUtf8Word : CellInWord)) {
             word.Add(cell, c);
             continue;
         }
         if (word.MayBeKeyword() && IsKeyword(language, word.Text()))
             for (int wordCell = word.start; wordCell < cell; ++wordCell) AttributeAt(row, wordCell) = syntaxColour;
         word.open = false;
-        if (language.delimiterSet[c]) AttributeAt(row, cell) = syntaxColour;
+        if (classes & CellIsDelimiter) AttributeAt(row, cell) = syntaxColour;
     }
 }
 

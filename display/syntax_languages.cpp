@@ -1,5 +1,6 @@
 #include "display/syntax_languages.h"
 
+#include "display/syntax_colouring.h"
 #include "platform/heap.h"
 #include "text/string_utils.h"
 
@@ -20,14 +21,28 @@ SyntaxLanguage* FindLanguageRecord(std::uint8_t id)
 // The characters up to the closing NUL (or the end, when the cut to 128 took the
 // NUL away), as the colouring searches them; blanks and control codes are never
 // coloured, so they stay out of the set.
-std::bitset<256> DelimiterSetOf(const ShortString<128>& delimiters)
+// The word classes of every byte, the same for every language: made by the
+// compiler, so registering a language only marks its delimiters.
+constexpr std::array<std::uint8_t, 256> WordClasses = [] {
+    std::array<std::uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        const bool word = IsWordChar(static_cast<unsigned char>(c));
+        classes[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((word ? CellInWord : 0) |
+                                                                         (word || c >= 0x80 ? CellInUtf8Word : 0));
+    }
+    return classes;
+}();
+
+std::array<std::uint8_t, 256> CellClassesOf(const ShortString<128>& delimiters)
 {
-    std::bitset<256> set;
+    std::array<std::uint8_t, 256> classes = WordClasses;
     for (unsigned char c : delimiters.View()) {
         if (c == 0) break;
-        if (c > 32) set.set(c);
+        if (c <= 32) continue;
+        classes[c] |= CellIsDelimiter;
+        if (c >= 0x80) classes[c] &= static_cast<std::uint8_t>(~CellInUtf8Word); // a delimiter beyond ASCII is no word
     }
-    return set;
+    return classes;
 }
 
 } // namespace
@@ -41,10 +56,11 @@ void RegisterLanguage(std::uint8_t id, std::string_view extensions, bool caseSen
     language->title = title;
     language->caseSensitive = caseSensitive;
     language->keywords = nullptr;
+    language->keywordHashes.reset();
     language->extensions = UpperCased(extensions);
     language->delimiters = delimiters;
     language->delimiters.Append('\0');
-    language->delimiterSet = DelimiterSetOf(language->delimiters);
+    language->cellClasses = CellClassesOf(language->delimiters);
     language->next = languageTable;
     languageTable = language;
 }
@@ -60,6 +76,7 @@ void AddKeyword(std::uint8_t id, std::string_view word)
     keyword->text = stored; // cut to 16 after hashing: a longer keyword never matches
     keyword->next = language->keywords;
     language->keywords = keyword;
+    language->keywordHashes.set(keyword->hash & 0xFF);
 }
 
 std::uint8_t LanguageForExtension(std::string_view extension)
@@ -83,6 +100,7 @@ bool IsKeyword(const SyntaxLanguage& language, std::string_view word)
         for (int i = 0; i < key.length; ++i)
             if (key.chars[i] >= 'a' && key.chars[i] <= 'z') key.chars[i] = static_cast<char>(key.chars[i] - 32);
     std::uint16_t hash = HashText(key.View());
+    if (!language.keywordHashes.test(hash & 0xFF)) return false;
     for (const SyntaxKeyword* keyword = language.keywords; keyword; keyword = keyword->next)
         if (keyword->hash == hash && keyword->text.View() == key.View()) return true;
     return false;

@@ -6,6 +6,7 @@
 
 #include "text/short_string.h"
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <string_view>
@@ -19,6 +20,8 @@ struct SyntaxKeyword {
     SyntaxKeyword* next;                 // next keyword of the same language
 };
 
+enum CellClass : std::uint8_t { CellIsDelimiter = 1, CellInWord = 2, CellInUtf8Word = 4 };
+
 struct SyntaxLanguage {
     std::uint8_t id;                     // the value kept in EditWindow.language
     ShortString<128> delimiters;         // the delimiter characters, then one NUL
@@ -27,9 +30,15 @@ struct SyntaxLanguage {
     SyntaxKeyword* keywords;             // newest first; null when none
     ShortString<24> title;               // descriptive label, read by nothing else
     SyntaxLanguage* next;                // next (earlier registered) language
-    // Derived from delimiters at registration, so the colouring tests a cell with
-    // one lookup: set for every character before the NUL whose code is above 32.
-    std::bitset<256> delimiterSet;
+    // Derived from delimiters at registration, so the colouring classes a cell
+    // with one lookup: CellIsDelimiter for every character before the NUL
+    // whose code is above 32, and whether it belongs to words (CellInWord, and
+    // CellInUtf8Word in a UTF-8 row, where a character beyond ASCII that is no
+    // delimiter belongs to words too).
+    std::array<std::uint8_t, 256> cellClasses;
+    // Bit (hash & 255) of every keyword's hash: most words of a text are no
+    // keyword, and this tells most of them so without walking the keywords.
+    std::bitset<256> keywordHashes;
 };
 
 // The head of the table: the language registered last; null until registration.

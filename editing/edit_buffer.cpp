@@ -48,13 +48,6 @@ void LoadLineBuffer(EditWindow& w)
 
 int CursorCell(const EditWindow& w) { return CellOfColumn(w.textMode, w.lineBuffer.View(), w.cursorColumn); }
 
-int CellsAtCursor(const EditWindow& w)
-{
-    if (w.textMode == TextMode::Cp437) return 1;
-    const int next = NextColumn(w.textMode, w.lineBuffer.View(), w.cursorColumn);
-    return CellOfColumn(w.textMode, w.lineBuffer.View(), next) - CursorCell(w);
-}
-
 int LineCells(const EditWindow& w) { return CellOfColumn(w.textMode, w.lineBuffer.View(), w.lineBuffer.Length() + 1); }
 
 bool IsWordSeparator(unsigned char c)

@@ -18,8 +18,6 @@ void LoadLineBuffer(EditWindow& window);
 // In a code page 437 window these are cursorColumn - 1 and the length.
 int CursorCell(const EditWindow& window);
 int LineCells(const EditWindow& window);
-// The cells of the character at the cursor: 2 for a wide one, 0 past the end.
-int CellsAtCursor(const EditWindow& window);
 
 // False for digits, letters, '_' and bytes 128..255; true for every other byte.
 bool IsWordSeparator(unsigned char c);

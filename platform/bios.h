@@ -87,6 +87,10 @@ bool VideoCodePointsInUse();
 void BiosWriteCodePoints(std::uint32_t cell, const std::uint32_t* codePoints, std::uint32_t count);
 // Sets every cell of the plane to 0, as setting up the screen again does.
 void BiosClearCodePoints();
+// Counts the writes and clears of the plane so far (a change of screen size
+// included): a writer that saw the count unchanged since its own last write
+// knows the plane still holds what it wrote.
+std::uint32_t VideoCodePointChanges();
 // The plane value for count code points drawn in one cell: the code point
 // itself for one, else a cluster value. When the cluster store is full, the
 // first code point alone.

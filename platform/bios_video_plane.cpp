@@ -10,6 +10,7 @@ namespace {
 
 std::vector<std::uint32_t> plane;
 std::size_t cellsInUse = 0; // cells of the plane that are not 0
+std::uint32_t changes = 0;  // writes and clears so far
 
 std::vector<std::uint32_t>& PlaneOfScreenSize()
 {
@@ -17,6 +18,7 @@ std::vector<std::uint32_t>& PlaneOfScreenSize()
     if (plane.size() != cells) {
         plane.assign(cells, 0);
         cellsInUse = 0;
+        ++changes;
     }
     return plane;
 }
@@ -30,6 +32,7 @@ void BiosWriteCodePoints(std::uint32_t cell, const std::uint32_t* codePoints, st
     std::vector<std::uint32_t>& cells = PlaneOfScreenSize();
     if (cell >= cells.size()) return;
     count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(cells.size() - cell));
+    ++changes;
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t& value = cells[cell + i];
         cellsInUse = cellsInUse - (value != 0) + (codePoints[i] != 0);
@@ -47,4 +50,11 @@ void BiosClearCodePoints()
 {
     plane.assign(VideoMemoryBytes() / 2, 0);
     cellsInUse = 0;
+    ++changes;
+}
+
+std::uint32_t VideoCodePointChanges()
+{
+    PlaneOfScreenSize();
+    return changes;
 }

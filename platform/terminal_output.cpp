@@ -7,10 +7,37 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
 
 namespace {
 
 bool IsBlank(std::uint8_t character) { return character == ' ' || character == 0; }
+
+// Four cells (eight bytes) the same, in one comparison: rows are scanned for
+// their changes this many cells at a time where the code point plane has
+// nothing to say.
+constexpr int FourCells = 4;
+bool SameFourCells(const std::uint8_t* a, const std::uint8_t* b)
+{
+    std::uint64_t wordA, wordB;
+    std::memcpy(&wordA, a, sizeof wordA);
+    std::memcpy(&wordB, b, sizeof wordB);
+    return wordA == wordB;
+}
+
+// The first place where the two runs of bytes differ (count: none), eight
+// bytes at a time: most rows of a frame are the same as shown.
+std::size_t FirstDifferentByte(const std::uint8_t* a, const std::uint8_t* b, std::size_t count)
+{
+    std::size_t at = 0;
+    for (std::uint64_t wordA, wordB; at + sizeof wordA <= count; at += sizeof wordA) {
+        std::memcpy(&wordA, a + at, sizeof wordA);
+        std::memcpy(&wordB, b + at, sizeof wordB);
+        if (wordA != wordB) break;
+    }
+    while (at < count && a[at] == b[at]) ++at;
+    return at;
+}
 
 // A code point of the plane that the terminal may be sent: no control, which
 // could move its cursor or start a sequence, no surrogate, no line or
@@ -22,6 +49,10 @@ bool MayBeShown(std::uint32_t codePoint)
     return codePoint != 0x2028 && codePoint != 0x2029 && codePoint <= 0x10FFFF;
 }
 
+struct RowDifferences {
+    int first, last;
+};
+
 // The frame being built: what the terminal shows (picture) and what it should.
 struct Frame {
     TerminalPicture& picture;
@@ -30,6 +61,11 @@ struct Frame {
     TerminalColours colours;
     const std::uint32_t* codePoints; // the wanted plane; null: all 0
     bool planeInUse;                 // a cell shown or wanted has a code point
+    // Per row, the first and last cells whose bytes or plane values differ
+    // between shown and wanted (first columns, last -1: none), kept up to date
+    // by NoteDifferences as the picture changes: worked out once, not by every
+    // step that asks.
+    std::vector<RowDifferences>& differences;
 
     std::size_t RowBytes() const { return 2 * static_cast<std::size_t>(columns); }
     std::uint8_t* Shown(int y, int x = 0) const { return picture.cells.data() + y * RowBytes() + 2 * x; }
@@ -48,14 +84,25 @@ struct Frame {
     {
         return picture.codePoints.empty() ? nullptr : picture.codePoints.data() + static_cast<std::size_t>(y) * columns;
     }
+    const std::uint32_t* WantedPoints(int y) const
+    {
+        return codePoints ? codePoints + static_cast<std::size_t>(y) * columns : nullptr;
+    }
+    // Row shownRow's plane values as shown and row wantedRow's as wanted are
+    // the same (a missing plane holds 0s).
+    bool PlaneRowsSame(int shownRow, int wantedRow) const
+    {
+        const std::uint32_t* shown = ShownPoints(shownRow);
+        const std::uint32_t* wantedPoints = WantedPoints(wantedRow);
+        if (shown && wantedPoints) return std::memcmp(shown, wantedPoints, columns * sizeof(std::uint32_t)) == 0;
+        const std::uint32_t* only = shown ? shown : wantedPoints;
+        return !only || std::all_of(only, only + columns, [](std::uint32_t point) { return point == 0; });
+    }
     // Row shownRow as shown looks like row wantedRow as wanted, plane included.
     bool RowLooksLike(int shownRow, int wantedRow) const
     {
         if (std::memcmp(Shown(shownRow), Wanted(wantedRow), RowBytes()) != 0) return false;
-        if (!planeInUse) return true;
-        for (int x = 0; x < columns; ++x)
-            if (ShownPoint(shownRow, x) != WantedPoint(wantedRow, x)) return false;
-        return true;
+        return !planeInUse || PlaneRowsSame(shownRow, wantedRow);
     }
     bool WantedBlank(int y, int x) const { return IsBlank(Wanted(y, x)[0]) && WantedPoint(y, x) == 0; }
     bool Changed(int y, int x) const
@@ -63,21 +110,45 @@ struct Frame {
         if (!LooksSame(Shown(y, x), Wanted(y, x))) return true;
         return planeInUse && ShownPoint(y, x) != WantedPoint(y, x); // else both are 0
     }
-    // Row y's plane values as shown and as wanted are the same.
-    bool PlaneRowSame(int y) const
+    // The first cell of row y whose bytes or plane value differ between shown
+    // and wanted (columns: none). No cell before it has changed, so the cells
+    // of a row need be looked at one by one only from there: a typed
+    // character changes a cell or two of a row of 80.
+    int FindFirstDifference(int y) const
     {
+        // memcmp settles the common case, a row the same as shown, fastest.
+        const bool bytesSame = std::memcmp(Shown(y), Wanted(y), RowBytes()) == 0;
+        int first = bytesSame ? columns : static_cast<int>(FirstDifferentByte(Shown(y), Wanted(y), RowBytes()) / 2);
+        if (!planeInUse || PlaneRowsSame(y, y)) return first;
         const std::uint32_t* shown = ShownPoints(y);
-        const std::uint32_t* wantedRow = codePoints ? codePoints + static_cast<std::size_t>(y) * columns : nullptr;
-        if (shown && wantedRow) return std::equal(shown, shown + columns, wantedRow);
-        const std::uint32_t* only = shown ? shown : wantedRow;
-        return !only || std::all_of(only, only + columns, [](std::uint32_t point) { return point == 0; });
+        const std::uint32_t* wantedRow = WantedPoints(y);
+        for (int x = 0; x < first; ++x)
+            if ((shown ? shown[x] : 0) != (wantedRow ? wantedRow[x] : 0)) return x;
+        return first;
     }
+    // The last cell of row y from first on whose bytes or plane value differ.
+    int FindLastDifference(int y, int first) const
+    {
+        const auto sameCell = [&](int x) {
+            return Shown(y, x)[0] == Wanted(y, x)[0] && Shown(y, x)[1] == Wanted(y, x)[1];
+        };
+        int x = columns - 1;
+        while (!planeInUse && x - FourCells >= first &&
+               SameFourCells(Shown(y, x - FourCells + 1), Wanted(y, x - FourCells + 1)))
+            x -= FourCells;
+        while (x > first && sameCell(x) && (!planeInUse || ShownPoint(y, x) == WantedPoint(y, x))) --x;
+        return first < columns ? x : -1;
+    }
+    void NoteDifferences(int y) const
+    {
+        const int first = FindFirstDifference(y);
+        differences[static_cast<std::size_t>(y)] = {first, FindLastDifference(y, first)};
+    }
+    int FirstDifference(int y) const { return differences[static_cast<std::size_t>(y)].first; }
+    int LastDifference(int y) const { return differences[static_cast<std::size_t>(y)].last; }
     bool RowChanged(int y) const
     {
-        const bool planeSame = !planeInUse || PlaneRowSame(y);
-        if (!planeSame) return true;
-        if (std::memcmp(Shown(y), Wanted(y), RowBytes()) == 0) return false;
-        for (int x = 0; x < columns; ++x)
+        for (int x = FirstDifference(y); x <= LastDifference(y); ++x)
             if (Changed(y, x)) return true;
         return false;
     }
@@ -188,8 +259,16 @@ int TailStart(const Frame& frame, int y)
 // some of them changed, else the row's end.
 int ErasableTail(const Frame& frame, int y)
 {
+    // Only the cells up to the row's last difference can have changed: when a
+    // cell from there on is no blank of the last cell's colour, the tail starts
+    // past them all (after typing, the typed character is that cell).
+    const int last = frame.LastDifference(y);
+    if (last < 0) return frame.columns;
+    const std::uint8_t colour = frame.Wanted(y, frame.columns - 1)[1];
+    for (int x = last; x < frame.columns; ++x)
+        if (!frame.WantedBlank(y, x) || frame.Wanted(y, x)[1] != colour) return frame.columns;
     int start = TailStart(frame, y);
-    for (int x = start; x < frame.columns; ++x)
+    for (int x = start; x <= last; ++x)
         if (frame.Changed(y, x)) return start;
     return frame.columns;
 }
@@ -198,7 +277,7 @@ int ErasableTail(const Frame& frame, int y)
 std::string RowUpdate(const Frame& frame, TerminalPen& pen, int y, int end)
 {
     std::string out;
-    for (int x = 0; x < end;) {
+    for (int x = frame.FirstDifference(y); x < std::min(end, frame.LastDifference(y) + 1);) {
         if (!frame.Changed(y, x)) {
             ++x;
             continue;
@@ -304,7 +383,7 @@ void AppendViewScroll(std::string& out, const Frame& frame)
     if (rows - Top < 3) return;
     std::size_t rowBytes = frame.RowBytes();
     int unchanged = 0, up = 0, down = 0;
-    for (int y = Top; y < rows; ++y) unchanged += frame.RowLooksLike(y, y);
+    for (int y = Top; y < rows; ++y) unchanged += frame.FirstDifference(y) == frame.columns;
     // At most all rows but one match their neighbours: with nearly every row
     // in place (as after typing) no scroll can pay.
     if (rows - Top - 1 <= unchanged + 2) return;
@@ -327,57 +406,63 @@ void AppendViewScroll(std::string& out, const Frame& frame)
         else std::copy_backward(points, points + moved, points + moved + columns);
         std::fill_n(frame.ShownPoints(filledRow), columns, 0u);
     }
+    for (int y = Top; y < rows; ++y) frame.NoteDifferences(y);
 }
 
-// Row y as the terminal shows it, cells and plane values (none while the plane
-// is not in use).
-struct ShownRow {
-    std::vector<std::uint8_t> cells;
-    std::vector<std::uint32_t> points;
-};
+// Counting stops once it passes a limit: only whether a shift saves cells is
+// needed, not how many each way changes.
+constexpr int NoLimit = std::numeric_limits<int>::max();
 
-// The cells of row y that differ from the row shown as cells and points (null:
-// none in use).
-int ChangedCells(const Frame& frame, const std::uint8_t* cells, const std::uint32_t* points, int y)
+// The cells from..to - 1 of row y that differ from the wanted ones when cell c
+// shows the shown cell c - by and its code point, or some number above limit
+// once more than limit do. A cell whose glyph alone differs counts too.
+int DifferingCells(const Frame& frame, int y, int by, int from, int to, int limit)
 {
+    const std::uint8_t* shown = frame.Shown(y);
+    const std::uint32_t* points = frame.ShownPoints(y);
     int n = 0;
-    for (int x = 0; x < frame.columns; ++x) n += !frame.LooksSame(cells + 2 * x, frame.Wanted(y, x));
-    if (!frame.planeInUse) return n;
-    for (int x = 0; x < frame.columns; ++x) { // a cell whose glyph alone differs counts too
-        const std::uint32_t point = points ? points[x] : 0;
-        n += frame.LooksSame(cells + 2 * x, frame.Wanted(y, x)) && point != frame.WantedPoint(y, x);
+    for (int x = from; x < to && n <= limit; ++x) {
+        // Runs of cells with the same bytes are the common case (the right shift).
+        while (!frame.planeInUse && x + FourCells <= to && SameFourCells(shown + 2 * (x - by), frame.Wanted(y, x)))
+            x += FourCells;
+        if (x >= to) break;
+        const bool same = frame.LooksSame(shown + 2 * (x - by), frame.Wanted(y, x));
+        n += !same || (frame.planeInUse && (points ? points[x - by] : 0) != frame.WantedPoint(y, x));
     }
     return n;
 }
 
-ShownRow RowAsShown(const Frame& frame, int y)
+// The cells of row y from column x on that would differ from the wanted ones
+// after the terminal inserted (by +1) or deleted (by -1) one cell at x, or as
+// they are (by 0), counted up to limit as DifferingCells does: each shown cell
+// is compared where the shift takes it, and the cell the terminal fills itself
+// as it fills it. Cells before x stay as they are, and x is the row's first
+// changed cell: they need no counting.
+int ChangedCellsAfterShift(const Frame& frame, int y, int x, int by, int limit)
 {
-    ShownRow row{{frame.Shown(y), frame.Shown(y) + frame.RowBytes()}, {}};
-    if (const std::uint32_t* points = frame.ShownPoints(y)) row.points.assign(points, points + frame.columns);
-    return row;
+    if (by == 0) return DifferingCells(frame, y, 0, x, frame.columns, limit);
+    const int filled = by > 0 ? x : frame.columns - 1;
+    std::uint8_t filledCell[2];
+    frame.MarkFilled(filledCell, frame.Wanted(y, filled));
+    const bool filledChanged = !frame.LooksSame(filledCell, frame.Wanted(y, filled)) ||
+                               (frame.planeInUse && frame.WantedPoint(y, filled) != 0);
+    const int from = by > 0 ? x + 1 : x, to = by > 0 ? frame.columns : frame.columns - 1;
+    return DifferingCells(frame, y, by, from, to, limit - filledChanged) + filledChanged;
 }
 
-// Moves the values from at on by one place, right (+1) or left (-1): the one
-// moved out at the end is lost, the one at the gap stays to be filled.
-template <typename Value>
-void ShiftFrom(std::vector<Value>& values, std::size_t at, std::size_t width, int by)
+// Row y as the terminal shows it after inserting (+1) or deleting (-1) one
+// cell at column x; the cell it fills itself is marked so.
+void ShiftShownRow(const Frame& frame, int y, int x, int by)
 {
-    if (values.empty()) return;
-    if (by > 0) std::copy_backward(values.begin() + at, values.end() - width, values.end());
-    else std::copy(values.begin() + at + width, values.end(), values.begin() + at);
-}
-
-// Row y as the terminal shows it after inserting (+1) or deleting (-1) one cell
-// at column x; the cell it fills itself is marked so.
-ShownRow Shifted(const Frame& frame, int y, int x, int by)
-{
-    ShownRow row = RowAsShown(frame, y);
-    ShiftFrom(row.cells, 2 * static_cast<std::size_t>(x), 2, by);
-    ShiftFrom(row.points, static_cast<std::size_t>(x), 1, by);
-    const std::size_t filled = by > 0 ? static_cast<std::size_t>(x) : static_cast<std::size_t>(frame.columns - 1);
-    frame.MarkFilled(row.cells.data() + 2 * filled, frame.Wanted(y) + 2 * filled);
-    if (!row.points.empty()) row.points[filled] = 0;
-    return row;
+    std::uint8_t* cells = frame.Shown(y);
+    std::uint32_t* points = frame.ShownPoints(y);
+    const int moved = frame.columns - x - 1, filled = by > 0 ? x : frame.columns - 1;
+    const int from = by > 0 ? x : x + 1, to = by > 0 ? x + 1 : x;
+    std::memmove(cells + 2 * to, cells + 2 * from, 2 * static_cast<std::size_t>(moved));
+    frame.MarkFilled(cells + 2 * filled, frame.Wanted(y, filled));
+    if (!points) return;
+    std::memmove(points + to, points + from, static_cast<std::size_t>(moved) * sizeof *points);
+    points[filled] = 0;
 }
 
 // Terminals differ in what a shift does to a character two cells wide that
@@ -394,27 +479,25 @@ bool ShiftCutsWideCharacter(const Frame& frame, int y, int x, int by)
 // terminal moves those cells itself (ICH, DCH) when that saves redrawing them.
 void AppendRowShift(std::string& out, const Frame& frame, int y)
 {
-    int x = 0;
+    int x = frame.FirstDifference(y);
     while (x < frame.columns && !frame.Changed(y, x)) ++x;
     if (x >= frame.columns - 1) return;
     constexpr int ShiftCost = 3; // cells' worth of bytes that the shift itself costs
-    int best = ChangedCells(frame, frame.Shown(y), frame.ShownPoints(y), y) - ShiftCost, bestBy = 0;
-    if (best <= 0) return; // a shifted row cannot have fewer than no changed cells
-    ShownRow bestRow;
-    for (int by : {+1, -1}) {
-        if (ShiftCutsWideCharacter(frame, y, x, by)) continue;
-        ShownRow row = Shifted(frame, y, x, by);
-        int changed = ChangedCells(frame, row.cells.data(), row.points.empty() ? nullptr : row.points.data(), y);
-        if (changed >= best) continue;
-        best = changed;
-        bestBy = by;
-        bestRow = std::move(row);
-    }
+    // A shift pays when the row shifted has fewer than changed - ShiftCost
+    // changed cells; an insertion is taken over a deletion that does as well.
+    if (ChangedCellsAfterShift(frame, y, x, 0, ShiftCost) <= ShiftCost) return; // no shift can pay
+    const bool insertion = !ShiftCutsWideCharacter(frame, y, x, +1),
+               deletion = !ShiftCutsWideCharacter(frame, y, x, -1);
+    const int deleted = deletion ? ChangedCellsAfterShift(frame, y, x, -1, NoLimit) : NoLimit;
+    const int inserted = insertion ? ChangedCellsAfterShift(frame, y, x, +1, deleted) : NoLimit;
+    const int bestBy = insertion && inserted <= deleted ? +1 : deletion ? -1 : 0;
     if (bestBy == 0) return;
+    const int best = std::min(inserted, deleted);
+    if (ChangedCellsAfterShift(frame, y, x, 0, best + ShiftCost) <= best + ShiftCost) return;
     AppendMove(out, frame.picture.pen, y, x, frame.rows);
     out += bestBy > 0 ? "\x1b[@" : "\x1b[P";
-    std::copy(bestRow.cells.begin(), bestRow.cells.end(), frame.Shown(y));
-    if (std::uint32_t* points = frame.ShownPoints(y)) std::copy(bestRow.points.begin(), bestRow.points.end(), points);
+    ShiftShownRow(frame, y, x, bestBy);
+    frame.NoteDifferences(y);
 }
 
 } // namespace
@@ -457,15 +540,18 @@ void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int c
     // The picture keeps a plane only after a frame that used one.
     const bool wantedInUse = inUse(codePoints, cellCount);
     const bool planeInUse = wantedInUse || !picture.codePoints.empty();
-    Frame frame{picture, cells, columns, rows, colours, codePoints, planeInUse};
+    std::vector<RowDifferences> differences(static_cast<std::size_t>(rows));
+    Frame frame{picture, cells, columns, rows, colours, codePoints, planeInUse, differences};
     picture.columns = columns;
     picture.rows = rows;
     if (!known) {
         StartFromClearScreen(out, frame);
+        for (int y = 0; y < rows; ++y) frame.NoteDifferences(y);
     } else {
         // Scrolls and shifts move the shown plane with the cells: it needs a
         // value for every cell while any is in use.
         if (planeInUse && picture.codePoints.empty()) picture.codePoints.assign(cellCount, 0);
+        for (int y = 0; y < rows; ++y) frame.NoteDifferences(y);
         AppendViewScroll(out, frame);
         if (picture.abilities.shiftCharacters)
             for (int y = 0; y < rows; ++y)
@@ -476,9 +562,19 @@ void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int c
     for (int y = 0; y < rows; ++y)
         if (y != cursorRow && frame.RowChanged(y)) AppendRowUpdate(out, frame, y);
     if (cursorRow >= 0 && cursorRow < rows && frame.RowChanged(cursorRow)) AppendRowUpdate(out, frame, cursorRow);
-    picture.cells.assign(cells, cells + bytes);
-    if (wantedInUse) picture.codePoints.assign(codePoints, codePoints + cellCount);
-    else picture.codePoints.clear();
+    // The picture is now what was wanted; rows that were the same already
+    // are not copied again.
+    const std::size_t rowBytes = frame.RowBytes(), columnCount = static_cast<std::size_t>(columns);
+    const bool keepPlane = wantedInUse && picture.codePoints.size() == cellCount;
+    for (int y = 0; y < rows; ++y) {
+        if (frame.FirstDifference(y) == columns) continue;
+        const std::size_t row = static_cast<std::size_t>(y);
+        std::copy_n(cells + row * rowBytes, rowBytes, picture.cells.data() + row * rowBytes);
+        if (keepPlane)
+            std::copy_n(codePoints + row * columnCount, columnCount, picture.codePoints.data() + row * columnCount);
+    }
+    if (wantedInUse && !keepPlane) picture.codePoints.assign(codePoints, codePoints + cellCount);
+    if (!wantedInUse) picture.codePoints.clear();
 }
 
 CursorLook CursorLookFor(std::uint8_t startLine, std::uint8_t endLine)

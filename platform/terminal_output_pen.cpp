@@ -1,6 +1,8 @@
 #include "platform/terminal_output_pen.h"
 
 #include <array>
+#include <charconv>
+#include <string_view>
 
 namespace {
 
@@ -11,31 +13,71 @@ constexpr std::array<std::uint32_t, 16> VgaPalette = {
 
 constexpr int AnsiIndex(int pcColour) { return (pcColour & 8) | (pcColour & 1) << 2 | (pcColour & 2) | (pcColour & 4) >> 2; }
 
+void AppendNumber(std::string& out, unsigned value)
+{
+    char digits[10];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
 void AppendColour(std::string& out, int pcColour, bool background, TerminalColours colours)
 {
     if (colours.trueColour) {
         std::uint32_t rgb = VgaPalette[static_cast<std::size_t>(pcColour)];
         out += background ? ";48;2;" : ";38;2;";
-        out += std::to_string(rgb >> 16) + ';' + std::to_string(rgb >> 8 & 0xFF) + ';' + std::to_string(rgb & 0xFF);
+        AppendNumber(out, rgb >> 16);
+        out += ';';
+        AppendNumber(out, rgb >> 8 & 0xFF);
+        out += ';';
+        AppendNumber(out, rgb & 0xFF);
         return;
     }
     int ansi = AnsiIndex(pcColour);
     int base = ansi < 8 ? (background ? 40 : 30) : (background ? 100 : 90);
-    out += ';' + std::to_string(base + (ansi & 7));
+    out += ';';
+    AppendNumber(out, static_cast<unsigned>(base + (ansi & 7)));
 }
 
-std::string Csi(int count, char final) { return "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + final; }
+// A control sequence of a cursor move, held without the heap: each move is
+// built several ways and the shortest kept, several times a frame.
+struct Sequence {
+    std::array<char, 24> text; // CSI row;column H at most: 2 + 2 * 10 + 2
+    std::size_t length = 0;
+
+    Sequence& Add(std::string_view part)
+    {
+        part.copy(text.data() + length, part.size());
+        length += part.size();
+        return *this;
+    }
+    Sequence& Number(int value)
+    {
+        length = static_cast<std::size_t>(std::to_chars(text.data() + length, text.data() + text.size(), value).ptr -
+                                          text.data());
+        return *this;
+    }
+    std::string_view View() const { return {text.data(), length}; }
+};
+
+Sequence Csi(int count, char final)
+{
+    Sequence sequence;
+    sequence.Add("\x1b[");
+    if (count != 1) sequence.Number(count);
+    return sequence.Add(std::string_view(&final, 1));
+}
 
 // The cursor address: CSI row;column H, with the parameters that are 1 left out.
-std::string CursorAddress(int row, int column)
+Sequence CursorAddress(int row, int column)
 {
-    if (column == 0) return row == 0 ? "\x1b[H" : "\x1b[" + std::to_string(row + 1) + 'H';
-    return "\x1b[" + std::to_string(row + 1) + ';' + std::to_string(column + 1) + 'H';
+    Sequence address;
+    if (column == 0) return row == 0 ? address.Add("\x1b[H") : address.Add("\x1b[").Number(row + 1).Add("H");
+    return address.Add("\x1b[").Number(row + 1).Add(";").Number(column + 1).Add("H");
 }
 
-void KeepShorter(std::string& best, std::string candidate)
+void KeepShorter(Sequence& best, const Sequence& candidate)
 {
-    if (candidate.size() < best.size()) best = std::move(candidate);
+    if (candidate.length < best.length) best = candidate;
 }
 
 } // namespace
@@ -63,31 +105,34 @@ void AppendColourChange(std::string& out, TerminalPen& pen, std::uint8_t to, Ter
         out += SgrForAttribute(to, colours);
         return;
     }
-    std::string parameters;
-    if ((from & 0x0F) != (to & 0x0F)) AppendColour(parameters, to & 0x0F, false, colours);
-    if (BackgroundOf(static_cast<std::uint8_t>(from), colours) != BackgroundOf(to, colours))
-        AppendColour(parameters, BackgroundOf(to, colours), true, colours);
-    if (parameters.empty()) return;
-    out += "\x1b[" + parameters.substr(1) + 'm';
+    const bool foreground = (from & 0x0F) != (to & 0x0F);
+    const bool background = BackgroundOf(static_cast<std::uint8_t>(from), colours) != BackgroundOf(to, colours);
+    if (!foreground && !background) return;
+    out += "\x1b[";
+    const std::size_t parameters = out.size();
+    if (foreground) AppendColour(out, to & 0x0F, false, colours);
+    if (background) AppendColour(out, BackgroundOf(to, colours), true, colours);
+    out.erase(parameters, 1); // the parameters' first separator
+    out += 'm';
 }
 
 void AppendMove(std::string& out, TerminalPen& pen, int row, int column, int rows)
 {
     bool rowKnown = pen.row >= 0, columnKnown = rowKnown && pen.column >= 0;
     if (columnKnown && pen.row == row && pen.column == column) return;
-    std::string move = CursorAddress(row, column);
+    Sequence move = CursorAddress(row, column);
     // CR leaves a cursor that waits to wrap after the last column too.
-    std::string fromLeft = column == 0 ? "" : Csi(column, 'C');
+    const Sequence fromLeft = column == 0 ? Sequence{} : Csi(column, 'C');
     if (rowKnown && pen.row == row) {
-        KeepShorter(move, column == 0 ? "\r" : "\r" + fromLeft);
+        KeepShorter(move, Sequence{}.Add("\r").Add(fromLeft.View()));
         KeepShorter(move, Csi(column + 1, 'G'));
         if (columnKnown && column > pen.column) KeepShorter(move, Csi(column - pen.column, 'C'));
         if (columnKnown && column < pen.column) KeepShorter(move, Csi(pen.column - column, 'D'));
     } else if (rowKnown && pen.row + 1 == row && row < rows) {
-        if (columnKnown && pen.column == column) KeepShorter(move, "\n");
-        KeepShorter(move, "\r\n" + fromLeft);
+        if (columnKnown && pen.column == column) KeepShorter(move, Sequence{}.Add("\n"));
+        KeepShorter(move, Sequence{}.Add("\r\n").Add(fromLeft.View()));
     }
-    out += move;
+    out += move.View();
     pen.row = row;
     pen.column = column;
 }

@@ -86,7 +86,8 @@ RedrawLevel NormaliseView(Editor& editor, RedrawLevel level)
     w.scrollColumn = std::max<std::int16_t>(w.scrollColumn, 0);
     w.cursorRow = std::max<std::int16_t>(w.cursorRow, 0);
     // Clamped to the line and, in a UTF-8 window, to the start of a character.
-    w.cursorColumn = static_cast<std::int16_t>(CharacterColumnAt(w.textMode, w.lineBuffer.View(), w.cursorColumn));
+    const ColumnPlace place = PlaceOfColumn(w.textMode, w.lineBuffer.View(), w.cursorColumn);
+    w.cursorColumn = static_cast<std::int16_t>(place.column);
     for (int steps = 0; steps < w.cursorRow; ++steps) {
         if (LineIsFirst(w.topLine)) {
             w.cursorRow = static_cast<std::int16_t>(steps);
@@ -96,8 +97,8 @@ RedrawLevel NormaliseView(Editor& editor, RedrawLevel level)
     }
     // scrollColumn counts cells; the view shows every cell of the cursor's
     // character, and at least its first when the text area is narrower than it.
-    const int cell = CursorCell(w);
-    const int lastCell = cell + std::max(CellsAtCursor(w), 1) - 1;
+    const int cell = place.cell;
+    const int lastCell = cell + std::max(place.cells, 1) - 1;
     if (lastCell - w.scrollColumn >= w.config->width)
         w.scrollColumn = static_cast<std::int16_t>(lastCell + 1 - w.config->width);
     if (w.scrollColumn > cell) w.scrollColumn = static_cast<std::int16_t>(cell);

@@ -76,4 +76,26 @@ TEST(LineCells, Cp437ColumnsAreCells)
     EXPECT_EQ(PreviousColumn(TextMode::Cp437, Mixed, 4), 3);
 }
 
+// The cursor's place in one walk is what the column, cell and step functions
+// give one by one, at every column of lines of each kind, in both modes.
+TEST(LineCells, PlaceOfColumnAgreesWithTheStepFunctions)
+{
+    const std::string lines[] = {Mixed, "plain ASCII", "",
+                                 "\xE2\x80\x8D"
+                                 "a\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB!"};
+    for (TextMode mode : {TextMode::Utf8, TextMode::Cp437})
+        for (const std::string& line : lines)
+            for (int column = 0; column <= static_cast<int>(line.size()) + 3; ++column) {
+                SCOPED_TRACE(line + " column " + std::to_string(column));
+                const int start = CharacterColumnAt(mode, line, column);
+                const int cells = mode == TextMode::Cp437 ? 1
+                                                          : CellOfColumn(mode, line, NextColumn(mode, line, start)) -
+                                                                CellOfColumn(mode, line, start);
+                const ColumnPlace place = PlaceOfColumn(mode, line, column);
+                EXPECT_EQ(place.column, start);
+                EXPECT_EQ(place.cell, CellOfColumn(mode, line, start));
+                EXPECT_EQ(place.cells, cells);
+            }
+}
+
 } // namespace

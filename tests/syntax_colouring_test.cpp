@@ -76,22 +76,24 @@ TEST_F(SyntaxColouring, KeywordsAndDelimitersOfTheRow)
         {2, "begin end;", "", "SSSSS.SSSS"},
         {0, "NULL null", "", "SSSS....."},
         {2, "BEGIN Begin", "", "SSSSS.SSSSS"},
-        {8, "p a <p> <a>", "", "....S.S.S.S"},          // one-letter words are never looked up
+        {8, "p a <p> <a>", "", "....S.S.S.S"}, // one-letter words are never looked up
         {8, "<div>", "", "SSSSS"},
         {0, "if (x==1) return 0;", "", "SS.S.SS.S.SSSSSS..S"},
-        {0, "a_b`c 12 1if", "", "............"},       // '`' is no C delimiter; digits are word characters
+        {0, "a_b`c 12 1if", "", "............"}, // '`' is no C delimiter; digits are word characters
         {0, "x+=y_if;", "", ".SS....S"},
-        {2, "gin end", "", "....SSS"},                 // a row scrolled into the middle of "begin"
-        {2, "begin;", "ttttts", ".....s"},             // a selected cell drops the open word unseen
-        {2, "xbegin;", "sttttt", "sSSSSSS"},           // the part after the selection is a word of its own
-        {2, "begin;", "ttsttt", "..sSSS"},             // ... here "in", a keyword
+        {2, "gin end", "", "....SSS"},       // a row scrolled into the middle of "begin"
+        {2, "begin;", "ttttts", ".....s"},   // a selected cell drops the open word unseen
+        {2, "xbegin;", "sttttt", "sSSSSSS"}, // the part after the selection is a word of its own
+        {2, "begin;", "ttsttt", "..sSSS"},   // ... here "in", a keyword
         {2, "begin;", "tttstt", "...s.S"},
-        {2, "begin;", "sttttt", "s....S"},             // "egin" is no keyword
+        {2, "begin ", "ttttts", ".....s"},            // a selected blank after it drops it too
+        {2, std::string("begin\0", 6), "", "SSSSS."}, // a 0 byte ends a word as a blank does
+        {2, "begin;", "sttttt", "s....S"},            // "egin" is no keyword
         {2, "(;)", "sts", "sSs"},
         {9, "todo TODO Todo fixit fix_it", "", "SSSS.SSSS.SSSS.SSSSS......."},
         {9, "http://x", "", "SSSSSSS."},
-        {6, "# *a* _b_", "", "S.S.S...."},             // '_' is a word character before it is a delimiter
-        {42, "begin;", "", "......"},                   // no such language: nothing changes
+        {6, "# *a* _b_", "", "S.S.S...."}, // '_' is a word character before it is a delimiter
+        {42, "begin;", "", "......"},      // no such language: nothing changes
     };
     for (const Case& c : cases) {
         Draw(c.text, c.colours);

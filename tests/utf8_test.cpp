@@ -1,5 +1,6 @@
 // UTF-8 in a line of bytes: strict decoding, encoding, cell widths from the
 // generated tables, case folding, and cursor steps over whole characters.
+#include "platform/cp437.h"
 #include "text/unicode_tables.h"
 #include "text/utf8.h"
 
@@ -60,6 +61,30 @@ TEST(Utf8, EncodesWhatItDecodes)
     EXPECT_EQ(EncodeUtf8(0x110000, bytes), 0u);
 }
 
+// A line's decoder takes the short characters itself: for every one- and
+// two-byte sequence, and every byte alone at the end of a line, it gives what
+// the terminal input's strict decoder gives.
+TEST(Utf8, ShortSequencesDecodeAsTheTerminalInputDoes)
+{
+    int wrong = 0;
+    for (int first = 0; first < 256 && wrong < 5; ++first)
+        for (int second = -1; second < 256 && wrong < 5; ++second) {
+            std::string line(1, static_cast<char>(first));
+            if (second >= 0) line += static_cast<char>(second);
+            std::size_t next = 0;
+            char32_t codePoint = 0;
+            const bool valid = ::DecodeUtf8(line, next, codePoint);
+            const Utf8Character got = DecodeUtf8(line, 0);
+            const Utf8Character expected = valid ? Utf8Character{codePoint, static_cast<std::uint8_t>(next), true}
+                                                 : Utf8Character{static_cast<unsigned char>(line[0]), 1, false};
+            if (got.codePoint == expected.codePoint && got.length == expected.length && got.valid == expected.valid)
+                continue;
+            ADD_FAILURE() << std::hex << "bytes " << first << ' ' << second << ": U+" << got.codePoint << " of "
+                          << int(got.length) << (got.valid ? " valid" : " invalid");
+            ++wrong;
+        }
+}
+
 struct WidthCase {
     const char* name;
     std::string character;
@@ -86,6 +111,45 @@ TEST(Utf8, CellWidths)
     for (const WidthCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Utf8CellWidth(DecodeUtf8(c.character, 0)), c.cells);
+    }
+}
+
+// The width of a code point as the generated ranges give it, by walking them.
+int WidthByWalkingRanges(std::uint32_t codePoint)
+{
+    for (std::size_t i = 0; i < ZeroWidthRangeCount; ++i)
+        if (codePoint >= ZeroWidthRanges[i].first && codePoint <= ZeroWidthRanges[i].last) return 0;
+    for (std::size_t i = 0; i < WideRangeCount; ++i)
+        if (codePoint >= WideRanges[i].first && codePoint <= WideRanges[i].last) return 2;
+    return 1;
+}
+
+// Widths are looked up by blocks of code points made from the ranges: every
+// code point, at the edges of every block and range, takes what the ranges say.
+TEST(Utf8, EveryCodePointTakesTheWidthOfItsRange)
+{
+    int wrong = 0;
+    for (std::uint32_t codePoint = 0; codePoint <= MaxCodePoint + 1 && wrong < 5; ++codePoint) {
+        const int expected = WidthByWalkingRanges(codePoint);
+        if (CharacterWidth(codePoint) == expected) continue;
+        ADD_FAILURE() << std::hex << "U+" << codePoint << " takes " << CharacterWidth(codePoint) << ", not "
+                      << expected;
+        ++wrong;
+    }
+}
+
+// Stepping looks at the byte after a character to see whether a mark joins
+// it: every two-byte character after a letter joins it exactly when it takes
+// no cell, and after a zero width joiner always.
+TEST(Utf8, TwoByteCharactersJoinAsTheirWidthSays)
+{
+    for (std::uint32_t codePoint = 0x80; codePoint < 0x800; ++codePoint) {
+        char bytes[4];
+        const std::string following(bytes, EncodeUtf8(codePoint, bytes));
+        const bool mark = CharacterWidth(codePoint) == 0;
+        SCOPED_TRACE(codePoint);
+        EXPECT_EQ(NextCharacterStart("a" + following + "b", 0), mark ? 3u : 1u);
+        EXPECT_EQ(NextCharacterStart("\xE2\x80\x8D" + following + "b", 0), 5u);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "console/text_screen.h"
 #include "console/utf8_text.h"
 #include "platform/bios.h"
+#include "platform/cp437.h"
 #include "platform/scripted/scripted.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,23 @@ TEST_F(Utf8Text, CharactersTakeTheirCells)
     }
 }
 
+// Every glyph of the upper half of code page 437 is drawn as its byte (the
+// lowest, should two bytes show it), with no code point in the plane.
+TEST_F(Utf8Text, EveryUpperHalfGlyphIsItsByte)
+{
+    for (int code = 0x80; code <= 0xFF; ++code) {
+        const char32_t glyph = Cp437ToUnicode(static_cast<std::uint8_t>(code));
+        int lowest = 0x80;
+        while (Cp437ToUnicode(static_cast<std::uint8_t>(lowest)) != glyph) ++lowest;
+        std::string text;
+        AppendUtf8(text, glyph);
+        Write(text);
+        SCOPED_TRACE(code);
+        EXPECT_EQ(ScriptCharAt(0, 0), lowest);
+        EXPECT_EQ(ScriptCodePointAt(0, 0), 0u);
+    }
+}
+
 TEST_F(Utf8Text, ByteWritersClearThePlaneTheyOverwrite)
 {
     Write("\xD0\x96\xD0\x96\xD0\x96\xD0\x96");
@@ -128,6 +146,23 @@ TEST_F(Utf8Text, APopUpGivesThePlaneBack)
     PopShadow();
     FlushScreen();
     EXPECT_EQ(ScriptCodePointAt(0, 0), 0x416u);
+}
+
+// A flush looks only at the rows whose code points changed since the last
+// one, unless the video plane itself was set up again in between.
+TEST_F(Utf8Text, AFlushKeepsEveryRowOfTheVideoPlane)
+{
+    WriteUtf8Text(0, 1, Text, Invalid, "\xD0\x96", 0, 20); // Ж
+    WriteUtf8Text(0, 3, Text, Invalid, "\xD0\x96", 0, 20);
+    FlushScreen();
+    WriteUtf8Text(0, 3, Text, Invalid, "\xD0\x98", 0, 20); // И
+    FlushScreen();
+    EXPECT_EQ(ScriptCodePointAt(0, 1), 0x416u);
+    EXPECT_EQ(ScriptCodePointAt(0, 3), 0x418u);
+    BiosClearCodePoints(); // as setting up the screen again does
+    FlushScreen();
+    EXPECT_EQ(ScriptCodePointAt(0, 1), 0x416u);
+    EXPECT_EQ(ScriptCodePointAt(0, 3), 0x418u);
 }
 
 TEST_F(Utf8Text, TheDosScreenShowsNoCodePointOfTheEditor)

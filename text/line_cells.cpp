@@ -25,18 +25,6 @@ bool OneCellPerByte(TextMode mode, std::string_view line)
     return bits < 0x80;
 }
 
-// The cells of one cursor step: the character and the marks that belong to it.
-int CellsOfStep(std::string_view line, std::size_t at, std::size_t next)
-{
-    int cells = 0;
-    while (at < next) {
-        const Utf8Character character = DecodeUtf8(line, at);
-        cells += Utf8CellWidth(character);
-        at += character.length;
-    }
-    return cells;
-}
-
 // An ASCII byte that no mark follows is a character of one cell: the common
 // case, stepped over without decoding.
 bool IsLoneAscii(std::string_view line, std::size_t at)
@@ -58,9 +46,9 @@ int CellOfColumn(TextMode mode, std::string_view line, int column)
             ++at;
             continue;
         }
-        const std::size_t next = NextCharacterStart(line, at);
-        cells += CellsOfStep(line, at, next);
-        at = next;
+        const Utf8Step step = StepAt(line, at);
+        cells += step.cells;
+        at = step.next;
     }
     return cells + std::max(column - 1 - static_cast<int>(line.size()), 0);
 }
@@ -73,10 +61,10 @@ int ColumnOfCell(TextMode mode, std::string_view line, int cell)
     // A step of no cells (a mark with no letter before it, at the line start)
     // shares its cell with the next step: the cursor stops before both.
     while (at < line.size() && cells < cell) {
-        const std::size_t next = NextCharacterStart(line, at);
-        cells += CellsOfStep(line, at, next);
+        const Utf8Step step = StepAt(line, at);
+        cells += step.cells;
         if (cells > cell) break;
-        at = next;
+        at = step.next;
     }
     return ColumnOf(at);
 }
@@ -116,4 +104,21 @@ std::size_t LengthWithin(TextMode mode, std::string_view text, std::size_t limit
     if (text.size() <= limit) return text.size();
     if (mode == TextMode::Cp437) return limit;
     return static_cast<std::size_t>(CharacterColumnAt(mode, text, static_cast<int>(limit) + 1) - 1);
+}
+
+ColumnPlace PlaceOfColumn(TextMode mode, std::string_view line, int column)
+{
+    const std::size_t offset = OffsetOf(line, column);
+    if (OneCellPerByte(mode, line)) {
+        const bool inside = mode == TextMode::Cp437 || offset < line.size();
+        return {ColumnOf(offset), static_cast<int>(offset), inside ? 1 : 0};
+    }
+    int cells = 0;
+    for (std::size_t at = 0; at < line.size();) {
+        const Utf8Step step = IsLoneAscii(line, at) ? Utf8Step{at + 1, 1} : StepAt(line, at);
+        if (step.next > offset) return {ColumnOf(at), cells, step.cells};
+        cells += step.cells;
+        at = step.next;
+    }
+    return {ColumnOf(line.size()), cells, 0};
 }

@@ -29,3 +29,11 @@ int CharacterColumnAt(TextMode mode, std::string_view line, int column);
 // UTF-8 window the cut falls before the character (with its marks) that would
 // not fit whole, so no character is ever split.
 std::size_t LengthWithin(TextMode mode, std::string_view text, std::size_t limit);
+// Where the cursor stands at column, found in one walk over the line: the
+// column taken back as CharacterColumnAt does, the cell its character starts
+// at (CellOfColumn) and the cells that character takes (0 past the end of a
+// UTF-8 line; 1 for every position of a code page 437 line).
+struct ColumnPlace {
+    int column, cell, cells;
+};
+ColumnPlace PlaceOfColumn(TextMode mode, std::string_view line, int column);

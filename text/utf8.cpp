@@ -32,6 +32,16 @@ std::size_t CharacterStartBefore(std::string_view line, std::size_t at)
 Utf8Character DecodeUtf8(std::string_view line, std::size_t at)
 {
     if (at >= line.size()) return {};
+    // ASCII and the two-byte characters (Latin, Greek, Cyrillic...) are most
+    // of what is decoded, each several times as a line is drawn: they are
+    // taken here. C2h-DFh and one continuation byte are always the shortest
+    // form of a code point.
+    const unsigned char lead = static_cast<unsigned char>(line[at]);
+    if (lead < 0x80) return {lead, 1, true};
+    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < line.size() &&
+        IsContinuation(static_cast<unsigned char>(line[at + 1])))
+        return {static_cast<std::uint32_t>((lead & 0x1F) << 6 | (static_cast<unsigned char>(line[at + 1]) & 0x3F)), 2,
+                true};
     // The terminal input's decoder is the same strict one.
     std::size_t next = at;
     char32_t codePoint = 0;
@@ -55,19 +65,28 @@ std::size_t EncodeUtf8(std::uint32_t codePoint, char* out)
 
 int Utf8CellWidth(const Utf8Character& character) { return character.valid ? CharacterWidth(character.codePoint) : 1; }
 
-std::size_t NextCharacterStart(std::string_view line, std::size_t at)
+Utf8Step StepAt(std::string_view line, std::size_t at)
 {
-    if (at >= line.size()) return line.size();
+    if (at >= line.size()) return {line.size(), 0};
     Utf8Character character = DecodeUtf8(line, at);
     std::size_t next = at + character.length;
+    int cells = Utf8CellWidth(character);
     for (;;) {
+        // Below CCh a byte starts ASCII, a character below U+0300 or an
+        // invalid byte, never a mark: it starts the next step unless a joiner
+        // came just before it. Most characters are followed by one.
+        if (next < line.size() && static_cast<unsigned char>(line[next]) < 0xCC && !IsJoiner(character))
+            return {next, cells};
         const Utf8Character following = DecodeUtf8(line, next);
-        if (following.length == 0) return next;
-        if (!JoinsPrevious(following) && !(IsJoiner(character) && following.valid)) return next;
+        if (following.length == 0) return {next, cells};
+        if (!JoinsPrevious(following) && !(IsJoiner(character) && following.valid)) return {next, cells};
         next += following.length;
+        cells += Utf8CellWidth(following);
         character = following;
     }
 }
+
+std::size_t NextCharacterStart(std::string_view line, std::size_t at) { return StepAt(line, at).next; }
 
 std::size_t PreviousCharacterStart(std::string_view line, std::size_t at)
 {

@@ -32,6 +32,13 @@ int Utf8CellWidth(const Utf8Character& character);
 // the characters of width 0 that follow it, and the character after a zero
 // width joiner (emoji sequences). The line's length at or past its end.
 std::size_t NextCharacterStart(std::string_view line, std::size_t at);
+// The cursor step at offset at: where the next one starts (as
+// NextCharacterStart) and the cells its characters take together.
+struct Utf8Step {
+    std::size_t next;
+    int cells;
+};
+Utf8Step StepAt(std::string_view line, std::size_t at);
 // The offset of the character before offset at, skipping back over the marks
 // and joined characters that belong to it as NextCharacterStart does; 0 at or
 // before the start of the line.
