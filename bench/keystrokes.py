@@ -158,7 +158,7 @@ def forty_section(got):
                  f"(worst round {worst_cpu:.2f}x), goal at most 1.00x: "
                  + ("met" if statistics.median(ratios["cpu"]) <= 1.0 else "MISSED")
                  + " (by the median; the rounds' spread is the machine's noise)"]
-    return (f"### A character typed into a UTF-8 line and into an ASCII one (MIRO)\n\n"
+    return ("### A character typed into a UTF-8 line and into an ASCII one (MIRO)\n\n"
             + "\n".join(lines) + ("\n\n" + "\n".join(goals) if goals else ""))
 
 
@@ -232,7 +232,8 @@ def main():
     parser.add_argument("--miro", default=editors.DEFAULT_MIRO)
     parser.add_argument("--results", default=f"{editors.HERE}/RESULTS.md")
     args = parser.parse_args()
-    args.miro = os.path.abspath(args.miro)   # each editor runs in its own HOME
+    if os.sep in args.miro:   # each editor runs in its own HOME: a relative path would miss
+        args.miro = os.path.abspath(args.miro)
 
     directory = tempfile.mkdtemp(prefix="bench-files-")
     try:
