@@ -228,7 +228,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--editors", default="miro,mg,nano,vim")
-    parser.add_argument("--scenes", default="empty,start,paging,big")
+    parser.add_argument("--scenes", default="empty,start,paging,big,utf8")
     parser.add_argument("--miro", default=editors.DEFAULT_MIRO)
     parser.add_argument("--results", default=f"{editors.HERE}/RESULTS.md")
     args = parser.parse_args()
