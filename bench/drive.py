@@ -140,7 +140,7 @@ class Session:
             self.editor.send(self.profile["insert"])
             self.editor.settle(SETTLE, 10)
 
-    def key_costs(self, keys, echoed=None, timeout=10):
+    def key_costs(self, keys, echoed=None, timeout=10, before=None):
         """Sends keys one at a time, each once the previous one has been answered.
 
         echoed(editor, index) says whether key `index` has been echoed; without
@@ -149,13 +149,16 @@ class Session:
         nothing that differs, as Enter among empty lines). Returns one dict per
         key: latency (seconds from the write to the echo), bytes (written to
         the terminal until the next key) and cpu (seconds of the editor's run
-        time)."""
+        time). before(editor, index), if given, sees the screen just before
+        key `index` is written."""
         ed = self.editor
         costs = []
         for i, k in enumerate(keys):
             ed.settle(KEY_QUIET, timeout)
             if echoed is None and costs and costs[-1]["latency"] is not None:
                 costs[-1]["latency"] = ed.last_output - costs[-1]["_sent"]
+            if before:
+                before(ed, i)
             cpu0, bytes0 = ed.cpu_ns(), ed.bytes_in
             sent = ed.send(k)
 
@@ -210,15 +213,34 @@ class Session:
         self.editor.close()
 
 
+def _left_of_cursor(e):
+    """The character just left of the cursor (on the row above when the cursor
+    wrapped to column 0)."""
+    row, col = e.screen.cursor()
+    if col > 0:
+        return e.screen.char_at(row, col - 1)
+    return e.screen.char_at(row - 1, e.screen.cols - 1) if row > 0 else None
+
+
 def typed_echo(text):
-    """An echo test for typing text: key i shows text[i] just left of the cursor
-    (on the row above when the cursor wrapped to column 0)."""
+    """An echo test for typing text: key i shows text[i] just left of the cursor."""
+    return lambda e, i: _left_of_cursor(e) == text[i]
+
+
+def repeated_echo(char):
+    """An echo test for typing char over and over, as (before, echoed) for
+    key_costs: key i has changed the screen from what it was just before the
+    key, with char just left of the cursor. (Neither the text nor the cursor
+    alone tells one key's echo from the last one's once the window scrolls
+    sideways a column a key; the editor's status line does.)"""
+    screens = {}
+
+    def before(e, i):
+        screens[i] = e.screen.snapshot()
+
     def echoed(e, i):
-        row, col = e.screen.cursor()
-        if col > 0:
-            return e.screen.char_at(row, col - 1) == text[i]
-        return row > 0 and e.screen.char_at(row - 1, e.screen.cols - 1) == text[i]
-    return echoed
+        return e.screen.snapshot() != screens[i] and _left_of_cursor(e) == char
+    return before, echoed
 
 
 def typing_text(n):

@@ -15,6 +15,13 @@ NEEDLE = "needle_in_haystack_42"
 C_FIRST = "#include <stdio.h>"
 SIXTEEN = "int counter = 0;"          # a 16-character line
 assert len(SIXTEEN) == 16
+# Two 40-character lines for typing into a UTF-8 line beside an ASCII one: accented
+# Latin and Cyrillic (2 bytes each), CJK (3 bytes, two columns wide). 54 bytes, so
+# that 100 "é" typed into it stay within the editor's 255 bytes a line.
+FORTY_UTF8 = "Cafe crème à la mode, мир дом, 東京駅 to go"
+FORTY_ASCII = "int checksum = compute(total, calls, 4);"
+assert len(FORTY_UTF8) == len(FORTY_ASCII) == 40
+assert len(FORTY_UTF8.encode()) + 2 * 100 <= 255
 
 _WORDS = ("alpha bravo charlie delta echo foxtrot golf hotel india juliet kilo lima "
           "mike november oscar papa quebec romeo sierra tango uniform victor whiskey "
@@ -39,8 +46,11 @@ TYPE_LINE = 11            # the empty line of c_file_200 the typing goes to (1-b
 SIXTEEN_LINE = 12         # the 16-character line right below it
 
 
-def c_file_200(path):
-    """A 200-line C file whose line TYPE_LINE is empty, followed by SIXTEEN."""
+FORTY_LINE = 13           # the line below SIXTEEN that the forty-character files replace
+
+
+def _c_lines():
+    """The 200 lines of c_file_200: line TYPE_LINE empty, SIXTEEN below it."""
     lines = [C_FIRST, "#include <stdlib.h>", "", "/* counters of the benchmark */",
              "static int total;", "static int calls;", "", "int step(int x)", "{",
              "    return x + 1;"]
@@ -51,8 +61,23 @@ def c_file_200(path):
         lines.append(f"int value_{n}(int a) {{ return a * {n} + step(a); }}")
         n += 1
     lines.append("/* end */")
-    with open(path, "w") as f:
+    return lines
+
+
+def _write_lines(path, lines):
+    with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
+
+
+def c_file_200(path):
+    _write_lines(path, _c_lines())
+
+
+def c_file_forty(path, forty):
+    """c_file_200 with line FORTY_LINE replaced by forty: the same file but for that line."""
+    lines = _c_lines()
+    lines[FORTY_LINE - 1] = forty
+    _write_lines(path, lines)
 
 
 def xml_file(path, lines=150_000, size=6_000_000):
@@ -101,6 +126,8 @@ def ne_case_macro(path):
 def make(directory, which):
     """Creates the named files in directory (once) and returns {name: path}."""
     makers = {"c7": ("small.c", seven_line_c), "c200": ("typing.c", c_file_200),
+              "c200a": ("typing-ascii.c", lambda p: c_file_forty(p, FORTY_ASCII)),
+              "c200u": ("typing-utf8.c", lambda p: c_file_forty(p, FORTY_UTF8)),
               "xml": ("catalog.xml", xml_file), "big": ("big.txt", text_file),
               "ne_case": ("case-sensitive.ne-macro", ne_case_macro)}
     paths = {}
