@@ -18,9 +18,6 @@ SyntaxLanguage* FindLanguageRecord(std::uint8_t id)
     return nullptr;
 }
 
-// The characters up to the closing NUL (or the end, when the cut to 128 took the
-// NUL away), as the colouring searches them; blanks and control codes are never
-// coloured, so they stay out of the set.
 // The word classes of every byte, the same for every language: made by the
 // compiler, so registering a language only marks its delimiters.
 constexpr std::array<std::uint8_t, 256> WordClasses = [] {
@@ -33,6 +30,10 @@ constexpr std::array<std::uint8_t, 256> WordClasses = [] {
     return classes;
 }();
 
+// The word classes with the delimiters marked: the characters up to the
+// closing NUL (or the end, when the cut to 128 took the NUL away), as the
+// colouring searches them; blanks and control codes are never coloured, so
+// they are not marked.
 std::array<std::uint8_t, 256> CellClassesOf(const ShortString<128>& delimiters)
 {
     std::array<std::uint8_t, 256> classes = WordClasses;
