@@ -227,11 +227,10 @@ struct FoldedPattern {
 // Whether text from at holds the pair, both its bytes at or after at.
 bool HoldsPair(std::string_view text, std::size_t at, const BytePair& pair)
 {
-    const std::size_t before = pair.distance < 0 ? static_cast<std::size_t>(-pair.distance) : 0;
-    const std::size_t after = pair.distance > 0 ? static_cast<std::size_t>(pair.distance) : 0;
-    if (text.size() <= at + before + after) return false;
-    const std::size_t places = text.size() - at - before - after;
-    return FindBytePair(text.data() + at + before, places, pair) != places;
+    const PairReach reach = ReachOf(pair);
+    if (text.size() <= at + reach.before + reach.after) return false;
+    const std::size_t places = text.size() - at - reach.before - reach.after;
+    return FindBytePair(text.data() + at + reach.before, places, pair) != places;
 }
 
 // The filter of a folded pattern. A match holds the pattern's ASCII bytes as

@@ -19,6 +19,17 @@ struct BytePair {
     std::ptrdiff_t distance;
 };
 
+// How far a pair reaches from its first byte: the bytes a scan needs before
+// it (a negative distance) and after it (a positive one).
+struct PairReach {
+    std::size_t before, after;
+};
+inline PairReach ReachOf(const BytePair& pair)
+{
+    return {pair.distance < 0 ? static_cast<std::size_t>(-pair.distance) : 0,
+            pair.distance > 0 ? static_cast<std::size_t>(pair.distance) : 0};
+}
+
 namespace byte_scan_detail {
 
 inline bool Is(char byte, char one, char twin) { return byte == one || byte == twin; }

@@ -50,8 +50,7 @@ Stretch StretchFrom(HeapWalk& walk, LineHandle line)
 // accepts; 0 when none does.
 LineHandle ScanStretch(const Stretch& stretch, const BytePair& pair, LineTaker take, void* context)
 {
-    const std::size_t before = pair.distance < 0 ? static_cast<std::size_t>(-pair.distance) : 0;
-    const std::size_t after = pair.distance > 0 ? static_cast<std::size_t>(pair.distance) : 0;
+    const auto [before, after] = ReachOf(pair);
     const char* const end = TextEnd(*stretch.last);
     // The line the hits are looked for in, and where in the stretch the next
     // hit may start: a line ahead of the hit is passed.
