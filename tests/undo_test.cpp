@@ -68,6 +68,20 @@ INSTANTIATE_TEST_SUITE_P(
         UndoCase{"BackspacesInARowAreOneStep", "abcdef", Keys({{End, Backspace, Backspace, Backspace, CtrlZ}}),
                  {"abcdef"}},
         UndoCase{"DelsInARowAreOneStep", "abcdef", Keys({{Del, Del, Del, CtrlZ}}), {"abcdef"}},
+        UndoCase{"BackspacesThenDelsAreOneStep", "abcdef", Keys({{Right, Right, Right, Backspace, Backspace, Del, Del,
+                                                                  CtrlZ}}),
+                 {"abcdef"}},
+        UndoCase{"ALongWordIsOneStep", "", Keys({Typed(std::string(120, 'w')), {CtrlZ}}), {""}},
+        UndoCase{"ALongOverwriteIsOneStep", std::string(60, '.'), Keys({{Ins}, Typed(std::string(50, 'o')), {CtrlZ}}),
+                 {std::string(60, '.')}},
+        UndoCase{"RedoGivesTheWholeWordBack", "ab", Keys({Typed(std::string(40, 'w')), {CtrlZ, CtrlR}}),
+                 {std::string(40, 'w') + "ab"}},
+        UndoCase{"RedoGivesTheWholeOverwriteBack", "abcdef", Keys({{Ins}, Typed("XYZ"), {CtrlZ, CtrlR}}), {"XYZdef"}},
+        UndoCase{"RedoDeletesTheWholeRunAgain", "abcdef", Keys({{Right, Right, Right, Backspace, Backspace, Del,
+                                                                 CtrlZ, CtrlR}}),
+                 {"aef"}},
+        UndoCase{"TypingOnAnotherLineStartsAStep", "ab\ncd", Keys({Typed("x"), {Down}, Typed("y"), {CtrlZ}}),
+                 {"xab", "cd"}},
         UndoCase{"EnterIsOneStep", "abcd", Keys({{Right, Right, Enter, CtrlZ}}), {"abcd"}},
         UndoCase{"EnterAfterTypingLeavesTheTyping", "", Keys({Typed("ab"), {Enter, CtrlZ}}), {"ab"}},
         UndoCase{"ABackspaceJoinIsOneStep", "ab\ncd", Keys({{Down, Backspace, CtrlZ}}), {"ab", "cd"}},
@@ -154,6 +168,32 @@ TEST_F(UndoScreen, UndoPutsTheCursorAndTheSelectionBack)
     EXPECT_EQ(LineNumberOf(Window().currentLine), 3);
     EXPECT_EQ(Window().cursorColumn, 3);
     EXPECT_NE(ScriptRowText(0).find(" 3 3/4 "), std::string::npos) << ScriptRowText(0);
+}
+
+// A run of keystrokes taken back and done again as one step puts the cursor
+// where it stood before the first of them and after the last.
+TEST_F(UndoScreen, AGroupOfKeystrokesPutsTheCursorAtItsEnds)
+{
+    struct Case {
+        const char* name;
+        std::vector<ScriptKey> keys;
+        std::int16_t column;
+        const char* status; // the cursor column and line on the status bar
+    };
+    const std::vector<Case> cases = {
+        {"typing undone", Keys({{Right}, Typed("abc"), {CtrlZ}}), 2, " 2 1/2 "},
+        {"typing redone", Keys({{Right}, Typed("abc"), {CtrlZ, CtrlR}}), 5, " 5 1/2 "},
+        {"backspaces undone", Keys({{End, Backspace, Backspace, CtrlZ}}), 5, " 5 1/2 "},
+        {"backspaces redone", Keys({{End, Backspace, Backspace, CtrlZ, CtrlR}}), 3, " 3 1/2 "},
+        {"dels undone", Keys({{Right, Del, Del, CtrlZ}}), 2, " 2 1/2 "},
+        {"overwrite redone", Keys({{Ins}, Typed("XY"), {CtrlZ, CtrlR}}), 3, " 3 1/2 "},
+    };
+    for (const Case& c : cases) {
+        Run("line\nnext", c.keys);
+        EXPECT_EQ(LineNumberOf(Window().currentLine), 1) << c.name;
+        EXPECT_EQ(Window().cursorColumn, c.column) << c.name;
+        EXPECT_NE(ScriptRowText(0).find(c.status), std::string::npos) << c.name << "\n" << ScriptRowText(0);
+    }
 }
 
 TEST_F(UndoScreen, NothingToUndoOrRedoSaysSoUntilTheNextKey)
