@@ -9,6 +9,7 @@
 #include "text/line_store.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,9 +42,11 @@ LineHandle LineAt(const EditWindow& w, std::int32_t number)
     return line;
 }
 
-// Fills lines with the shown text of lines first..last (the strings keep their
-// room from one command to the next: this runs for every key typed).
-void ReadShownLines(const EditWindow& w, std::int32_t first, std::int32_t last, std::vector<std::string>& lines)
+// Fills lines with the shown text of lines first..last: copies (std::string,
+// which keep their room from one command to the next: this runs for every key
+// typed) or views (std::string_view, valid until the text next changes).
+template <typename Text>
+void ReadShownLines(const EditWindow& w, std::int32_t first, std::int32_t last, std::vector<Text>& lines)
 {
     std::size_t count = 0;
     LineHandle line = LineAt(w, first);
@@ -73,7 +76,10 @@ struct Capture {
     std::vector<std::string> lines;
 };
 Capture capture;
-std::vector<std::string> linesAfter; // kept between commands for its room
+// The lines after the command, and the step it made: kept between commands
+// for their room.
+std::vector<std::string_view> linesAfter;
+UndoStep recorded;
 
 // Commands that change text, and so look at every selected line too.
 bool ChangesText(Command command)
@@ -99,7 +105,8 @@ void CaptureAroundCursor(EditWindow& w)
     ReadShownLines(w, first, last, capture.lines);
 }
 
-std::string Joined(const std::vector<std::string>& lines, std::size_t from, std::size_t count)
+template <typename Text>
+std::string Joined(const std::vector<Text>& lines, std::size_t from, std::size_t count)
 {
     std::string text;
     for (std::size_t i = from; i < from + count; ++i) {
@@ -109,32 +116,52 @@ std::string Joined(const std::vector<std::string>& lines, std::size_t from, std:
     return text;
 }
 
-// The change that turns before into after, starting no later than byte
-// prefixLimit: where the cursor stood tells typing "a" into "aa" apart from
-// typing it at the end.
-UndoChange ChangeBetween(std::int32_t line, const std::string& before, const std::string& after,
-                         std::size_t prefixLimit)
+// The bytes alike at the start of a and b, no more than limit. Mostly a
+// keystroke's change lies right at the limit (the cursor), which one
+// comparison of the whole run finds.
+std::size_t CommonPrefix(std::string_view a, std::string_view b, std::size_t limit)
 {
-    const std::size_t shorter = std::min(before.size(), after.size());
-    std::size_t prefix = 0;
-    while (prefix < shorter && prefix < prefixLimit && before[prefix] == after[prefix]) ++prefix;
-    std::size_t suffix = 0;
-    while (suffix < shorter - prefix && before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
-        ++suffix;
-    const std::string_view head = std::string_view(before).substr(0, prefix);
-    const std::size_t lastBreak = head.rfind('\n');
+    const std::size_t most = std::min({a.size(), b.size(), limit});
+    if (most == 0 || std::memcmp(a.data(), b.data(), most) == 0) return most;
+    return static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + most, b.begin()).first - a.begin());
+}
+
+// The bytes alike at the end of a and b; mostly all of the shorter one's
+// (the rest of the line after the cursor).
+std::size_t CommonSuffix(std::string_view a, std::string_view b)
+{
+    const std::size_t most = std::min(a.size(), b.size());
+    if (most == 0 || std::memcmp(a.data() + a.size() - most, b.data() + b.size() - most, most) == 0) return most;
+    return static_cast<std::size_t>(std::mismatch(a.rbegin(), a.rbegin() + most, b.rbegin()).first - a.rbegin());
+}
+
+// The change that turns before into after (the text of line, or of whole
+// lines from it joined by '\n'), starting no later than byte prefixLimit:
+// where the cursor stood tells typing "a" into "aa" apart from typing it at
+// the end.
+UndoChange ChangeBetween(std::int32_t line, std::string_view before, std::string_view after, std::size_t prefixLimit)
+{
+    const std::size_t prefix = CommonPrefix(before, after, prefixLimit);
+    const std::size_t suffix = CommonSuffix(before.substr(prefix), after.substr(prefix));
     UndoChange change;
-    change.line = line + static_cast<std::int32_t>(std::count(head.begin(), head.end(), '\n'));
-    change.column = static_cast<std::int16_t>(lastBreak == std::string_view::npos ? prefix + 1 : prefix - lastBreak);
+    change.line = line;
+    std::size_t column = prefix + 1;
+    const std::string_view head = before.substr(0, prefix);
+    if (head.find('\n') != std::string_view::npos) {
+        change.line += static_cast<std::int32_t>(std::count(head.begin(), head.end(), '\n'));
+        column = prefix - head.rfind('\n');
+    }
+    change.column = static_cast<std::int16_t>(column);
     change.removed = before.substr(prefix, before.size() - prefix - suffix);
     change.inserted = after.substr(prefix, after.size() - prefix - suffix);
     return change;
 }
 
-// The changes from the lines before (first numbered first) to the lines after.
-std::vector<UndoChange> ChangesBetween(std::int32_t first, const std::vector<std::string>& before,
-                                       const std::vector<std::string>& after, const UndoCursor& from,
-                                       const UndoCursor& to)
+// Fills changes with the changes from the lines before (first numbered first)
+// to the lines after.
+void ChangesBetween(std::int32_t first, const std::vector<std::string>& before,
+                    const std::vector<std::string_view>& after, const UndoCursor& from, const UndoCursor& to,
+                    std::vector<UndoChange>& changes)
 {
     std::size_t same = 0; // leading lines alike
     while (same < before.size() && same < after.size() && before[same] == after[same]) ++same;
@@ -143,8 +170,8 @@ std::vector<UndoChange> ChangesBetween(std::int32_t first, const std::vector<std
            before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
         ++tail;
     std::size_t removed = before.size() - same - tail, inserted = after.size() - same - tail;
-    std::vector<UndoChange> changes;
-    if (removed == 0 && inserted == 0) return changes;
+    changes.clear();
+    if (removed == 0 && inserted == 0) return;
     const std::size_t noLimit = std::string::npos;
     if (removed == inserted) { // lines changed in place: one change each
         for (std::size_t i = same; i < same + removed; ++i) {
@@ -154,7 +181,7 @@ std::vector<UndoChange> ChangesBetween(std::int32_t first, const std::vector<std
             const std::size_t limit = cursorLine ? std::size_t(std::min(from.column, to.column) - 1) : noLimit;
             changes.push_back(ChangeBetween(line, before[i], after[i], limit));
         }
-        return changes;
+        return;
     }
     // Lines came or went: one change over the lines between, with a line kept on
     // either side when one side would be empty, so both are whole lines.
@@ -166,7 +193,6 @@ std::vector<UndoChange> ChangesBetween(std::int32_t first, const std::vector<std
     }
     changes.push_back(ChangeBetween(first + static_cast<std::int32_t>(same), Joined(before, same, removed),
                                     Joined(after, same, inserted), noLimit));
-    return changes;
 }
 
 bool HasLineBreak(const UndoChange& change)
@@ -193,29 +219,29 @@ UndoGroup GroupOf(Command command, const UndoStep& step)
 // step), deleting goes on in either direction.
 bool MergeIntoCurrent(UndoHistory& history, const UndoStep& step)
 {
-    if (step.group == UndoGroup::None || history.openGroup != step.group || history.current != history.newest)
-        return false;
-    UndoStep merged;
-    if (!UndoCurrentStep(history, merged) || merged.changes.size() != 1) return false;
-    UndoChange& a = merged.changes[0];
+    if (step.group == UndoGroup::None || history.openGroup != step.group) return false;
+    UndoChangeView a;
+    if (!UndoNewestChange(history, a)) return false;
     const UndoChange& b = step.changes[0];
     if (a.line != b.line) return false;
+    UndoGrowth growth;
+    growth.column = a.column;
+    growth.after = step.after;
     const auto end = static_cast<std::size_t>(a.column) + a.inserted.size();
     if (step.group == UndoGroup::Typing) {
         if (static_cast<std::size_t>(b.column) != end) return false;
         if (b.inserted == " " && !a.inserted.empty() && a.inserted.back() != ' ') return false;
-        a.removed += b.removed;
-        a.inserted += b.inserted;
+        growth.removedBack = b.removed;
+        growth.insertedBack = b.inserted;
     } else if (b.column + b.removed.size() == static_cast<std::size_t>(a.column)) { // Backspace
-        a.column = b.column;
-        a.removed = b.removed + a.removed;
+        growth.column = b.column;
+        growth.removedFront = b.removed;
     } else if (b.column == a.column) { // Del
-        a.removed += b.removed;
+        growth.removedBack = b.removed;
     } else {
         return false;
     }
-    merged.after = step.after;
-    UndoReplaceCurrent(history, merged);
+    UndoGrowNewest(history, growth);
     return true;
 }
 
@@ -386,11 +412,12 @@ void UndoAfterCommand(Editor& editor)
         history.openGroup = UndoGroup::None;
         return;
     }
-    UndoStep step;
+    UndoStep& step = recorded;
     step.before = c.before;
     step.after = CursorOf(w);
     ReadShownLines(w, c.first, last, linesAfter);
-    step.changes = ChangesBetween(c.first, c.lines, linesAfter, step.before, step.after);
+    ChangesBetween(c.first, c.lines, linesAfter, step.before, step.after, step.changes);
+    linesAfter.clear(); // views of text that the next command may change
     if (step.changes.empty()) {
         history.openGroup = UndoGroup::None;
         return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <type_traits>
 
 namespace {
@@ -35,8 +36,23 @@ char* BytesAfter(Header* header)
 {
     return reinterpret_cast<char*>(header + 1);
 }
+template <typename Header>
+const char* BytesAfter(const Header* header)
+{
+    return reinterpret_cast<const char*>(header + 1);
+}
 
 // ---- the bytes of a step ----
+
+// A step's bytes: its group (one byte), the cursor before and after it, the
+// number of its changes (four bytes), then each change: its line (four bytes),
+// column (two), and the removed and the inserted text, each after its length
+// (four bytes). A keystroke grows the first change of a step in place.
+constexpr std::size_t AfterAt = 1 + sizeof(UndoCursor);
+constexpr std::size_t ChangeCountAt = AfterAt + sizeof(UndoCursor);
+constexpr std::size_t FirstChangeAt = ChangeCountAt + 4;
+constexpr std::size_t FirstColumnAt = FirstChangeAt + 4;
+constexpr std::size_t FirstRemovedAt = FirstColumnAt + 2; // the length of the first change's removed text
 
 template <typename T>
 void Put(std::string& bytes, T value)
@@ -51,7 +67,7 @@ void PutText(std::string& bytes, const std::string& text)
 static_assert(std::is_trivially_copyable_v<UndoCursor>);
 
 struct Reader {
-    const std::string& bytes;
+    std::string_view bytes;
     std::size_t at = 0;
     template <typename T>
     T Get()
@@ -61,10 +77,10 @@ struct Reader {
         at += sizeof value;
         return value;
     }
-    std::string GetText()
+    std::string_view GetText()
     {
         const auto length = Get<std::uint32_t>();
-        std::string text = bytes.substr(at, length);
+        const std::string_view text = bytes.substr(at, length);
         at += length;
         return text;
     }
@@ -104,6 +120,35 @@ UndoStep StepOf(const std::string& bytes)
         change.inserted = r.GetText();
     }
     return step;
+}
+
+template <typename T>
+void PutAt(char* bytes, std::size_t at, T value)
+{
+    std::memcpy(bytes + at, &value, sizeof value);
+}
+
+// Grows the first change of the step whose bytes are at bytes (with room for
+// the grown step) by growth; change is the change they hold (its texts may be
+// seen elsewhere: only their lengths are read).
+void GrowFirstChange(char* bytes, const UndoChangeView& change, const UndoGrowth& growth)
+{
+    const std::size_t front = growth.removedFront.size(), back = growth.removedBack.size();
+    const std::size_t removedSize = change.removed.size(), insertedSize = change.inserted.size();
+    char* removed = bytes + FirstRemovedAt + 4;
+    char* inserted = removed + removedSize; // its length first
+    // The inserted text (with its length) moves on first, then the removed
+    // text, making room for what joins them.
+    std::memmove(inserted + front + back, inserted, 4 + insertedSize);
+    std::memmove(removed + front, removed, removedSize);
+    std::memcpy(removed, growth.removedFront.data(), front);
+    std::memcpy(removed + front + removedSize, growth.removedBack.data(), back);
+    inserted += front + back;
+    std::memcpy(inserted + 4 + insertedSize, growth.insertedBack.data(), growth.insertedBack.size());
+    PutAt(bytes, AfterAt, growth.after);
+    PutAt(bytes, FirstColumnAt, growth.column);
+    PutAt(bytes, FirstRemovedAt, static_cast<std::uint32_t>(front + removedSize + back));
+    PutAt(inserted, 0, static_cast<std::uint32_t>(insertedSize + growth.insertedBack.size()));
 }
 
 // ---- steps in aside memory ----
@@ -149,7 +194,7 @@ UndoStepRecord* StoreStep(const std::string& bytes, std::uint32_t number)
     return step;
 }
 
-std::string LoadBytes(UndoStepRecord* step)
+std::string LoadBytes(const UndoStepRecord* step)
 {
     std::string bytes(BytesAfter(step), step->bytesHere);
     for (UndoChunk* chunk = step->moreBytes; chunk; chunk = chunk->next) bytes.append(BytesAfter(chunk), chunk->bytesHere);
@@ -175,12 +220,9 @@ void ForgetRedoSteps(UndoHistory& history)
     if (history.savedNumber > history.currentNumber) history.savedReachable = false;
 }
 
-} // namespace
-
-bool UndoRecord(UndoHistory& history, const UndoStep& step)
+// Records the step of bytes after the newest one, as UndoRecord does.
+bool RecordBytes(UndoHistory& history, const std::string& bytes)
 {
-    ForgetRedoSteps(history);
-    const std::string bytes = BytesOf(step);
     UndoStepRecord* record;
     while (!(record = StoreStep(bytes, history.currentNumber + 1)))
         if (!UndoForgetOldest(history)) break;
@@ -194,6 +236,14 @@ bool UndoRecord(UndoHistory& history, const UndoStep& step)
     history.newest = history.current = record;
     ++history.currentNumber;
     return true;
+}
+
+} // namespace
+
+bool UndoRecord(UndoHistory& history, const UndoStep& step)
+{
+    ForgetRedoSteps(history);
+    return RecordBytes(history, BytesOf(step));
 }
 
 bool UndoCurrentStep(const UndoHistory& history, UndoStep& step)
@@ -226,18 +276,36 @@ void UndoStepForward(UndoHistory& history)
     history.currentNumber = next->number;
 }
 
-bool UndoReplaceCurrent(UndoHistory& history, const UndoStep& step)
+bool UndoNewestChange(const UndoHistory& history, UndoChangeView& change)
 {
+    const UndoStepRecord* record = history.current;
+    if (!record || record != history.newest || record->moreBytes) return false;
+    Reader r{{BytesAfter(record), record->bytesHere}, ChangeCountAt};
+    if (r.Get<std::uint32_t>() != 1) return false;
+    change.line = r.Get<std::int32_t>();
+    change.column = r.Get<std::int16_t>();
+    change.removed = r.GetText();
+    change.inserted = r.GetText();
+    return true;
+}
+
+bool UndoGrowNewest(UndoHistory& history, const UndoGrowth& growth)
+{
+    UndoChangeView change;
+    if (!UndoNewestChange(history, change)) return false;
     UndoStepRecord* record = history.current;
-    if (!record || record != history.newest) return false;
-    const std::string bytes = BytesOf(step);
-    if (!record->moreBytes && bytes.size() <= record->roomHere) {
-        std::memcpy(BytesAfter(record), bytes.data(), bytes.size());
-        record->byteCount = record->bytesHere = static_cast<std::uint32_t>(bytes.size());
+    const std::size_t grown = record->bytesHere + growth.removedFront.size() + growth.removedBack.size() +
+                              growth.insertedBack.size();
+    if (grown <= record->roomHere) {
+        GrowFirstChange(BytesAfter(record), change, growth);
+        record->byteCount = record->bytesHere = static_cast<std::uint32_t>(grown);
         return true;
     }
+    std::string bytes(BytesAfter(record), record->bytesHere);
+    bytes.resize(grown);
+    GrowFirstChange(bytes.data(), change, growth);
     UndoForgetCurrent(history);
-    return UndoRecord(history, step);
+    return RecordBytes(history, bytes);
 }
 
 void UndoForgetCurrent(UndoHistory& history)

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Where the cursor, the view and the selection stood.
@@ -71,10 +72,32 @@ void UndoStepForward(UndoHistory& history);
 // Forgets the current step, which must be the newest; the position moves back
 // to the step before it.
 void UndoForgetCurrent(UndoHistory& history);
-// Replaces the current step, which must be the newest, by step (the same step
-// grown by a keystroke): in place when it fits, else as UndoRecord does after
-// forgetting it. False as UndoRecord, or when the current step is not the newest.
-bool UndoReplaceCurrent(UndoHistory& history, const UndoStep& step);
+// The change of a step that holds just one, seen where the history keeps it.
+struct UndoChangeView {
+    std::int32_t line = 1;
+    std::int16_t column = 1;
+    std::string_view removed;
+    std::string_view inserted;
+};
+// The change of the current step when that is the newest and holds just one
+// change in one block (a keystroke's step does: it spans one line), seen in
+// place: valid until the history next changes. False otherwise.
+bool UndoNewestChange(const UndoHistory& history, UndoChangeView& change);
+// A keystroke that goes on where the newest step's change stopped: the change
+// starts at column now, removedFront and removedBack join the text it removed
+// before and after it, insertedBack the text it inserted after it, and the
+// cursor after the step is after.
+struct UndoGrowth {
+    std::int16_t column = 1;
+    std::string_view removedFront;
+    std::string_view removedBack;
+    std::string_view insertedBack;
+    UndoCursor after;
+};
+// Grows the change UndoNewestChange shows by growth: in place when the step's
+// block has room, else as UndoRecord does after forgetting the step. False as
+// UndoRecord, or when UndoNewestChange would be.
+bool UndoGrowNewest(UndoHistory& history, const UndoGrowth& growth);
 // Forgets every step and gives their memory back.
 void UndoForgetAll(UndoHistory& history);
 // Forgets the oldest step and gives its memory back; false when there was none.
