@@ -25,14 +25,14 @@ std::string_view ShownText(const EditWindow& w, LineHandle line)
     return line == w.currentLine && w.bufferDirty ? w.lineBuffer.View() : LineTextView(line);
 }
 
-// The line carrying number, found from the cursor line or from the first line,
-// whichever is nearer (the numbers are current between commands): after a jump
-// across a long file the lines around the old cursor are near the start, not
-// near the cursor. 0 when there is none.
-LineHandle LineAt(const EditWindow& w, std::int32_t number)
+// The line carrying number, found from the cursor line (numbered cursorNumber)
+// or from the first line, whichever is nearer (the numbers are current between
+// commands): after a jump across a long file the lines around the old cursor
+// are near the start, not near the cursor. 0 when there is none.
+LineHandle LineNear(const EditWindow& w, std::int32_t cursorNumber, std::int32_t number)
 {
     LineHandle line = w.currentLine;
-    std::int32_t at = LineNumberOf(line);
+    std::int32_t at = cursorNumber;
     if (number < at - number) {
         line = w.firstLine;
         at = 1;
@@ -42,17 +42,28 @@ LineHandle LineAt(const EditWindow& w, std::int32_t number)
     return line;
 }
 
-// Fills lines with the shown text of lines first..last: copies (std::string,
-// which keep their room from one command to the next: this runs for every key
-// typed) or views (std::string_view, valid until the text next changes).
+LineHandle LineAt(const EditWindow& w, std::int32_t number) { return LineNear(w, LineNumberOf(w.currentLine), number); }
+
+void Keep(std::string& kept, std::string_view text)
+{
+    kept.clear(); // then appended: cheaper than assigned, the room being there
+    kept.append(text);
+}
+void Keep(std::string_view& kept, std::string_view text) { kept = text; }
+
+// Fills lines with the shown text of lines first..last (the cursor line being
+// numbered cursorNumber): copies (std::string, which keep their room from one
+// command to the next: this runs for every key typed) or views
+// (std::string_view, valid until the text next changes).
 template <typename Text>
-void ReadShownLines(const EditWindow& w, std::int32_t first, std::int32_t last, std::vector<Text>& lines)
+void ReadShownLines(const EditWindow& w, std::int32_t cursorNumber, std::int32_t first, std::int32_t last,
+                    std::vector<Text>& lines)
 {
     std::size_t count = 0;
-    LineHandle line = LineAt(w, first);
+    LineHandle line = LineNear(w, cursorNumber, first);
     for (std::int32_t n = first; n <= last && line; ++n, line = LineNext(line), ++count) {
         if (count == lines.size()) lines.emplace_back();
-        lines[count] = ShownText(w, line);
+        Keep(lines[count], ShownText(w, line));
     }
     lines.resize(count);
 }
@@ -84,14 +95,15 @@ UndoStep recorded;
 // Commands that change text, and so look at every selected line too.
 bool ChangesText(Command command)
 {
-    constexpr Command editing[] = {CmdTypeChar, CmdEnter, CmdBackspace, CmdDelete, CmdTab, CmdShiftTab, CmdCut,
-                                   CmdPaste,    CmdCutLine, CmdFind,    CmdFindAgain, CmdPasteText};
+    static constexpr Command editing[] = {CmdTypeChar, CmdEnter, CmdBackspace, CmdDelete, CmdTab,       CmdShiftTab,
+                                          CmdCut,      CmdPaste, CmdCutLine,   CmdFind,   CmdFindAgain, CmdPasteText};
     return std::find(std::begin(editing), std::end(editing), command) != std::end(editing);
 }
 
 void CaptureAroundCursor(EditWindow& w)
 {
-    const std::int32_t cursor = LineNumberOf(w.currentLine);
+    capture.before = CursorOf(w);
+    const std::int32_t cursor = capture.before.line;
     std::int32_t first = cursor - 1, last = cursor + 1;
     if (capture.changesText && w.selecting) {
         first = std::min(first, w.anchorLine - 1);
@@ -99,10 +111,9 @@ void CaptureAroundCursor(EditWindow& w)
     }
     first = std::max(first, 1);
     last = std::min(last, w.lineCount);
-    capture.before = CursorOf(w);
     capture.first = first;
     capture.lineCount = w.lineCount;
-    ReadShownLines(w, first, last, capture.lines);
+    ReadShownLines(w, cursor, first, last, capture.lines);
 }
 
 template <typename Text>
@@ -143,18 +154,15 @@ UndoChange ChangeBetween(std::int32_t line, std::string_view before, std::string
 {
     const std::size_t prefix = CommonPrefix(before, after, prefixLimit);
     const std::size_t suffix = CommonSuffix(before.substr(prefix), after.substr(prefix));
-    UndoChange change;
-    change.line = line;
     std::size_t column = prefix + 1;
     const std::string_view head = before.substr(0, prefix);
     if (head.find('\n') != std::string_view::npos) {
-        change.line += static_cast<std::int32_t>(std::count(head.begin(), head.end(), '\n'));
+        line += static_cast<std::int32_t>(std::count(head.begin(), head.end(), '\n'));
         column = prefix - head.rfind('\n');
     }
-    change.column = static_cast<std::int16_t>(column);
-    change.removed = before.substr(prefix, before.size() - prefix - suffix);
-    change.inserted = after.substr(prefix, after.size() - prefix - suffix);
-    return change;
+    return {line, static_cast<std::int16_t>(column),
+            std::string(before.substr(prefix, before.size() - prefix - suffix)),
+            std::string(after.substr(prefix, after.size() - prefix - suffix))};
 }
 
 // Fills changes with the changes from the lines before (first numbered first)
@@ -415,7 +423,7 @@ void UndoAfterCommand(Editor& editor)
     UndoStep& step = recorded;
     step.before = c.before;
     step.after = CursorOf(w);
-    ReadShownLines(w, c.first, last, linesAfter);
+    ReadShownLines(w, step.after.line, c.first, last, linesAfter);
     ChangesBetween(c.first, c.lines, linesAfter, step.before, step.after, step.changes);
     linesAfter.clear(); // views of text that the next command may change
     if (step.changes.empty()) {

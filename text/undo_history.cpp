@@ -127,6 +127,10 @@ void PutAt(char* bytes, std::size_t at, T value)
 {
     std::memcpy(bytes + at, &value, sizeof value);
 }
+void PutAt(char* bytes, std::size_t at, std::string_view text)
+{
+    if (!text.empty()) std::memcpy(bytes + at, text.data(), text.size()); // an empty view may have no data
+}
 
 // Grows the first change of the step whose bytes are at bytes (with room for
 // the grown step) by growth; change is the change they hold (its texts may be
@@ -138,13 +142,16 @@ void GrowFirstChange(char* bytes, const UndoChangeView& change, const UndoGrowth
     char* removed = bytes + FirstRemovedAt + 4;
     char* inserted = removed + removedSize; // its length first
     // The inserted text (with its length) moves on first, then the removed
-    // text, making room for what joins them.
-    std::memmove(inserted + front + back, inserted, 4 + insertedSize);
-    std::memmove(removed + front, removed, removedSize);
-    std::memcpy(removed, growth.removedFront.data(), front);
-    std::memcpy(removed + front + removedSize, growth.removedBack.data(), back);
-    inserted += front + back;
-    std::memcpy(inserted + 4 + insertedSize, growth.insertedBack.data(), growth.insertedBack.size());
+    // text, making room for what joins them. Typing in insert mode only adds
+    // inserted text at the end.
+    if (front + back != 0) {
+        std::memmove(inserted + front + back, inserted, 4 + insertedSize);
+        std::memmove(removed + front, removed, removedSize);
+        PutAt(removed, 0, growth.removedFront);
+        PutAt(removed, front + removedSize, growth.removedBack);
+        inserted += front + back;
+    }
+    PutAt(inserted, 4 + insertedSize, growth.insertedBack);
     PutAt(bytes, AfterAt, growth.after);
     PutAt(bytes, FirstColumnAt, growth.column);
     PutAt(bytes, FirstRemovedAt, static_cast<std::uint32_t>(front + removedSize + back));
