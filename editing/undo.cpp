@@ -146,11 +146,12 @@ std::size_t CommonSuffix(std::string_view a, std::string_view b)
     return static_cast<std::size_t>(std::mismatch(a.rbegin(), a.rbegin() + most, b.rbegin()).first - a.rbegin());
 }
 
-// The change that turns before into after (the text of line, or of whole
-// lines from it joined by '\n'), starting no later than byte prefixLimit:
-// where the cursor stood tells typing "a" into "aa" apart from typing it at
-// the end.
-UndoChange ChangeBetween(std::int32_t line, std::string_view before, std::string_view after, std::size_t prefixLimit)
+// Adds to changes the change that turns before into after (the text of line,
+// or of whole lines from it joined by '\n'), starting no later than byte
+// prefixLimit: where the cursor stood tells typing "a" into "aa" apart from
+// typing it at the end.
+void AddChangeBetween(std::vector<UndoChange>& changes, std::int32_t line, std::string_view before,
+                      std::string_view after, std::size_t prefixLimit)
 {
     const std::size_t prefix = CommonPrefix(before, after, prefixLimit);
     const std::size_t suffix = CommonSuffix(before.substr(prefix), after.substr(prefix));
@@ -160,9 +161,9 @@ UndoChange ChangeBetween(std::int32_t line, std::string_view before, std::string
         line += static_cast<std::int32_t>(std::count(head.begin(), head.end(), '\n'));
         column = prefix - head.rfind('\n');
     }
-    return {line, static_cast<std::int16_t>(column),
-            std::string(before.substr(prefix, before.size() - prefix - suffix)),
-            std::string(after.substr(prefix, after.size() - prefix - suffix))};
+    changes.push_back({line, static_cast<std::int16_t>(column),
+                       std::string(before.substr(prefix, before.size() - prefix - suffix)),
+                       std::string(after.substr(prefix, after.size() - prefix - suffix))});
 }
 
 // Fills changes with the changes from the lines before (first numbered first)
@@ -171,6 +172,21 @@ void ChangesBetween(std::int32_t first, const std::vector<std::string>& before,
                     const std::vector<std::string_view>& after, const UndoCursor& from, const UndoCursor& to,
                     std::vector<UndoChange>& changes)
 {
+    changes.clear();
+    const std::size_t noLimit = std::string::npos;
+    if (before.size() == after.size()) { // lines changed in place: one change each
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            if (before[i] == after[i]) continue;
+            const std::int32_t line = first + static_cast<std::int32_t>(i);
+            const bool cursorLine = line == from.line && line == to.line;
+            const std::size_t limit = cursorLine ? std::size_t(std::min(from.column, to.column) - 1) : noLimit;
+            AddChangeBetween(changes, line, before[i], after[i], limit);
+        }
+        return;
+    }
+    // Lines came or went: one change over the lines between the alike ones at
+    // either end, with a line kept on either side when one side would be
+    // empty, so both are whole lines.
     std::size_t same = 0; // leading lines alike
     while (same < before.size() && same < after.size() && before[same] == after[same]) ++same;
     std::size_t tail = 0; // trailing lines alike
@@ -178,29 +194,14 @@ void ChangesBetween(std::int32_t first, const std::vector<std::string>& before,
            before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
         ++tail;
     std::size_t removed = before.size() - same - tail, inserted = after.size() - same - tail;
-    changes.clear();
-    if (removed == 0 && inserted == 0) return;
-    const std::size_t noLimit = std::string::npos;
-    if (removed == inserted) { // lines changed in place: one change each
-        for (std::size_t i = same; i < same + removed; ++i) {
-            if (before[i] == after[i]) continue;
-            const std::int32_t line = first + static_cast<std::int32_t>(i);
-            const bool cursorLine = line == from.line && line == to.line;
-            const std::size_t limit = cursorLine ? std::size_t(std::min(from.column, to.column) - 1) : noLimit;
-            changes.push_back(ChangeBetween(line, before[i], after[i], limit));
-        }
-        return;
-    }
-    // Lines came or went: one change over the lines between, with a line kept on
-    // either side when one side would be empty, so both are whole lines.
     if (removed == 0 || inserted == 0) {
         if (same > 0) --same;
         else --tail;
         ++removed;
         ++inserted;
     }
-    changes.push_back(ChangeBetween(first + static_cast<std::int32_t>(same), Joined(before, same, removed),
-                                    Joined(after, same, inserted), noLimit));
+    AddChangeBetween(changes, first + static_cast<std::int32_t>(same), Joined(before, same, removed),
+                     Joined(after, same, inserted), noLimit);
 }
 
 bool HasLineBreak(const UndoChange& change)
