@@ -308,7 +308,8 @@ bool UndoGrowNewest(UndoHistory& history, const UndoGrowth& growth)
         record->byteCount = record->bytesHere = static_cast<std::uint32_t>(grown);
         return true;
     }
-    std::string bytes(BytesAfter(record), record->bytesHere);
+    static std::string bytes; // kept for its room: a word being typed outgrows its block every few keys
+    bytes.assign(BytesAfter(record), record->bytesHere);
     bytes.resize(grown);
     GrowFirstChange(bytes.data(), change, growth);
     UndoForgetCurrent(history);
