@@ -127,7 +127,7 @@ void PutAt(char* bytes, std::size_t at, T value)
 {
     std::memcpy(bytes + at, &value, sizeof value);
 }
-void PutAt(char* bytes, std::size_t at, std::string_view text)
+void PutTextAt(char* bytes, std::size_t at, std::string_view text)
 {
     if (!text.empty()) std::memcpy(bytes + at, text.data(), text.size()); // an empty view may have no data
 }
@@ -147,11 +147,11 @@ void GrowFirstChange(char* bytes, const UndoChangeView& change, const UndoGrowth
     if (front + back != 0) {
         std::memmove(inserted + front + back, inserted, 4 + insertedSize);
         std::memmove(removed + front, removed, removedSize);
-        PutAt(removed, 0, growth.removedFront);
-        PutAt(removed, front + removedSize, growth.removedBack);
+        PutTextAt(removed, 0, growth.removedFront);
+        PutTextAt(removed, front + removedSize, growth.removedBack);
         inserted += front + back;
     }
-    PutAt(inserted, 4 + insertedSize, growth.insertedBack);
+    PutTextAt(inserted, 4 + insertedSize, growth.insertedBack);
     PutAt(bytes, AfterAt, growth.after);
     PutAt(bytes, FirstColumnAt, growth.column);
     PutAt(bytes, FirstRemovedAt, static_cast<std::uint32_t>(front + removedSize + back));
