@@ -103,13 +103,24 @@ std::size_t AsciiRunEnd(std::string_view text, std::size_t at)
 // byte shown as its glyph or a C1 control, whatever may follow it.
 int DrawnCells(const Utf8Step& step) { return !step.first.valid || IsC1Control(step.first.codePoint) ? 1 : step.cells; }
 
-void PutCell(int x, int y, std::uint8_t byte, std::uint8_t colour, std::uint32_t planeValue)
-{
-    std::uint8_t* cell = ShadowScreen() + static_cast<std::ptrdiff_t>(y) * RowBytes() + 2 * x;
-    cell[0] = byte;
-    cell[1] = colour;
-    SetShadowPlaneCell(static_cast<std::size_t>(y) * RowBytes() / 2 + x, planeValue);
-}
+// A row of the shadow screen and its plane, found once for all the cells a
+// text puts there.
+struct ScreenRow {
+    std::uint8_t* cells;
+    std::size_t firstPlaneCell;
+
+    explicit ScreenRow(int y)
+        : cells(ShadowScreen() + static_cast<std::ptrdiff_t>(y) * RowBytes()),
+          firstPlaneCell(static_cast<std::size_t>(y) * RowBytes() / 2)
+    {
+    }
+    void Put(int x, std::uint8_t byte, std::uint8_t colour, std::uint32_t planeValue) const
+    {
+        cells[2 * x] = byte;
+        cells[2 * x + 1] = colour;
+        SetShadowPlaneCell(firstPlaneCell + static_cast<std::size_t>(x), planeValue);
+    }
+};
 
 } // namespace
 
@@ -119,6 +130,7 @@ int WriteUtf8Text(int x, int y, std::uint8_t colour, std::uint8_t invalidColour,
     const int columns = static_cast<int>(RowBytes() / 2);
     if (y < 0 || static_cast<std::uint32_t>(y) * RowBytes() >= ScreenBytes()) return 0;
     cells = std::min(cells, columns - x);
+    const ScreenRow row(y);
     int cell = 0, written = 0; // cell: where the step starts in the text's layout
     for (std::size_t at = 0; at < text.size() && written < cells;) {
         if (const std::size_t run = AsciiRunEnd(text, at); run > at) { // cells = bytes: written as they are
@@ -138,13 +150,13 @@ int WriteUtf8Text(int x, int y, std::uint8_t colour, std::uint8_t invalidColour,
         if (to <= firstCell || to == from) continue;      // hidden left of the view, or a mark with nothing to go with
         if (from < firstCell || to > firstCell + cells) { // cut by an edge: only part of it shows
             for (int c = std::max(from, firstCell); c < to && written < cells; ++c)
-                PutCell(x + written++, y, PartialWideCell, colour, 0);
+                row.Put(x + written++, PartialWideCell, colour, 0);
             continue;
         }
         const DrawnCharacter drawn = DrawnStep(text, start, step, colour, invalidColour);
-        PutCell(x + written++, y, drawn.byte, drawn.colour, drawn.planeValue);
+        row.Put(x + written++, drawn.byte, drawn.colour, drawn.planeValue);
         for (int tail = 1; tail < to - from; ++tail) // a wide character's second cell; blanks past it
-            PutCell(x + written++, y, tail == 1 ? drawn.byte : ' ', drawn.colour, tail == 1 ? VideoWideTail : 0);
+            row.Put(x + written++, tail == 1 ? drawn.byte : ' ', drawn.colour, tail == 1 ? VideoWideTail : 0);
     }
     return written;
 }
