@@ -13,12 +13,11 @@
 
 namespace {
 
-// One character as it is drawn: the byte for video memory, its colour, the
-// plane's value and its width in cells.
+// One character as it is drawn: the byte for video memory, its colour and the
+// plane's value (its cells are DrawnCells).
 struct DrawnCharacter {
     std::uint8_t byte, colour;
     std::uint32_t planeValue;
-    int cells;
 };
 
 bool IsC1Control(std::uint32_t codePoint) { return codePoint >= 0x80 && codePoint <= 0x9F; }
@@ -72,7 +71,7 @@ DrawnCharacter ClusterStep(std::string_view text, std::size_t at, const Utf8Step
     }
     const std::uint32_t* points = count <= FewPoints ? few : many.data();
     const std::uint8_t byte = first.codePoint < 0x80 ? static_cast<std::uint8_t>(first.codePoint) : BeyondCp437Byte;
-    return {byte, colour, BiosStoreCluster(points, count), step.cells};
+    return {byte, colour, BiosStoreCluster(points, count)};
 }
 
 // The cursor step at text[at..step.next): a character and the marks (or joined
@@ -80,15 +79,14 @@ DrawnCharacter ClusterStep(std::string_view text, std::size_t at, const Utf8Step
 DrawnCharacter DrawnStep(std::string_view text, std::size_t at, const Utf8Step& step, std::uint8_t colour,
                          std::uint8_t invalidColour)
 {
-    const Utf8Character first = DecodeUtf8(text, at);
-    if (!first.valid) return {static_cast<std::uint8_t>(first.codePoint), invalidColour, 0, 1};
-    if (IsC1Control(first.codePoint)) return {C1ControlCell, invalidColour, 0, 1};
+    const Utf8Character& first = step.first;
+    if (!first.valid) return {static_cast<std::uint8_t>(first.codePoint), invalidColour, 0};
+    if (IsC1Control(first.codePoint)) return {C1ControlCell, invalidColour, 0};
     if (at + first.length != step.next) return ClusterStep(text, at, step, first, colour);
-    const int cells = step.cells;
     const int cp437 = Cp437ByteOf(first.codePoint);
-    if (cp437 >= 0) return {static_cast<std::uint8_t>(cp437), colour, 0, cells};
+    if (cp437 >= 0) return {static_cast<std::uint8_t>(cp437), colour, 0};
     const std::uint8_t byte = first.codePoint < 0x80 ? static_cast<std::uint8_t>(first.codePoint) : BeyondCp437Byte;
-    return {byte, colour, BiosStoreCluster(&first.codePoint, 1), cells};
+    return {byte, colour, BiosStoreCluster(&first.codePoint, 1)};
 }
 
 // The end of the run of ASCII bytes from at that no mark follows: each is a
@@ -101,13 +99,28 @@ std::size_t AsciiRunEnd(std::string_view text, std::size_t at)
     return end < text.size() && end > at ? end - 1 : end;
 }
 
-void PutCell(int x, int y, std::uint8_t byte, std::uint8_t colour, std::uint32_t planeValue)
-{
-    std::uint8_t* cell = ShadowScreen() + static_cast<std::ptrdiff_t>(y) * RowBytes() + 2 * x;
-    cell[0] = byte;
-    cell[1] = colour;
-    SetShadowPlaneCell(static_cast<std::size_t>(y) * RowBytes() / 2 + x, planeValue);
-}
+// The cells DrawnStep draws for a step, known before it is drawn: one for a
+// byte shown as its glyph or a C1 control, whatever may follow it.
+int DrawnCells(const Utf8Step& step) { return !step.first.valid || IsC1Control(step.first.codePoint) ? 1 : step.cells; }
+
+// A row of the shadow screen and its plane, found once for all the cells a
+// text puts there.
+struct ScreenRow {
+    std::uint8_t* cells;
+    std::size_t firstPlaneCell;
+
+    explicit ScreenRow(int y)
+        : cells(ShadowScreen() + static_cast<std::ptrdiff_t>(y) * RowBytes()),
+          firstPlaneCell(static_cast<std::size_t>(y) * RowBytes() / 2)
+    {
+    }
+    void Put(int x, std::uint8_t byte, std::uint8_t colour, std::uint32_t planeValue) const
+    {
+        cells[2 * x] = byte;
+        cells[2 * x + 1] = colour;
+        SetShadowPlaneCell(firstPlaneCell + static_cast<std::size_t>(x), planeValue);
+    }
+};
 
 } // namespace
 
@@ -117,6 +130,7 @@ int WriteUtf8Text(int x, int y, std::uint8_t colour, std::uint8_t invalidColour,
     const int columns = static_cast<int>(RowBytes() / 2);
     if (y < 0 || static_cast<std::uint32_t>(y) * RowBytes() >= ScreenBytes()) return 0;
     cells = std::min(cells, columns - x);
+    const ScreenRow row(y);
     int cell = 0, written = 0; // cell: where the step starts in the text's layout
     for (std::size_t at = 0; at < text.size() && written < cells;) {
         if (const std::size_t run = AsciiRunEnd(text, at); run > at) { // cells = bytes: written as they are
@@ -128,20 +142,21 @@ int WriteUtf8Text(int x, int y, std::uint8_t colour, std::uint8_t invalidColour,
             at = run;
             continue;
         }
-        const Utf8Step step = StepAt(text, at);
-        const DrawnCharacter drawn = DrawnStep(text, at, step, colour, invalidColour);
+        const std::size_t start = at;
+        const Utf8Step step = StepAt(text, start);
         at = step.next;
-        const int from = cell, to = cell + drawn.cells;
+        const int from = cell, to = cell + DrawnCells(step);
         cell = to;
-        if (to <= firstCell || drawn.cells == 0) continue;
+        if (to <= firstCell || to == from) continue;      // hidden left of the view, or a mark with nothing to go with
         if (from < firstCell || to > firstCell + cells) { // cut by an edge: only part of it shows
             for (int c = std::max(from, firstCell); c < to && written < cells; ++c)
-                PutCell(x + written++, y, PartialWideCell, colour, 0);
+                row.Put(x + written++, PartialWideCell, colour, 0);
             continue;
         }
-        PutCell(x + written++, y, drawn.byte, drawn.colour, drawn.planeValue);
-        for (int tail = 1; tail < drawn.cells; ++tail) // a wide character's second cell; blanks past it
-            PutCell(x + written++, y, tail == 1 ? drawn.byte : ' ', drawn.colour, tail == 1 ? VideoWideTail : 0);
+        const DrawnCharacter drawn = DrawnStep(text, start, step, colour, invalidColour);
+        row.Put(x + written++, drawn.byte, drawn.colour, drawn.planeValue);
+        for (int tail = 1; tail < to - from; ++tail) // a wide character's second cell; blanks past it
+            row.Put(x + written++, tail == 1 ? drawn.byte : ' ', drawn.colour, tail == 1 ? VideoWideTail : 0);
     }
     return written;
 }

@@ -1,5 +1,6 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -42,6 +43,17 @@ constexpr char32_t GlyphOf(int code)
     return HighGlyphs[static_cast<std::size_t>(code - 0x80)];
 }
 
+// The codes of all glyphs but ASCII's, sorted by glyph, the lowest code first
+// where two share one: the way back from a typed character to its code.
+constexpr auto CodesByGlyph = [] {
+    std::array<std::pair<char32_t, std::uint8_t>, 0x1F + 0x81> byGlyph{};
+    std::size_t n = 0;
+    for (int code = 1; code < 256; ++code)
+        if (code < 0x20 || code >= 0x7F) byGlyph[n++] = {GlyphOf(code), static_cast<std::uint8_t>(code)};
+    std::sort(byGlyph.begin(), byGlyph.end());
+    return byGlyph;
+}();
+
 struct Utf8Glyphs {
     std::array<std::string, 256> text;
     Utf8Glyphs()
@@ -65,8 +77,9 @@ std::string_view Cp437Utf8(std::uint8_t code) { return Glyphs().text[code]; }
 int UnicodeToCp437(char32_t character)
 {
     if (character < 0x80) return static_cast<int>(character);
-    for (int code = 1; code < 256; ++code)
-        if ((code < 0x20 || code >= 0x7F) && GlyphOf(code) == character) return code;
+    const auto found = std::lower_bound(CodesByGlyph.begin(), CodesByGlyph.end(),
+                                        std::pair<char32_t, std::uint8_t>{character, 0});
+    if (found != CodesByGlyph.end() && found->first == character) return found->second;
     for (auto [lookalike, code] : Lookalikes)
         if (lookalike == character) return code;
     return -1;

@@ -25,14 +25,6 @@ bool OneCellPerByte(TextMode mode, std::string_view line)
     return bits < 0x80;
 }
 
-// An ASCII byte that no mark follows is a character of one cell: the common
-// case, stepped over without decoding.
-bool IsLoneAscii(std::string_view line, std::size_t at)
-{
-    return static_cast<unsigned char>(line[at]) < 0x80 &&
-           (at + 1 == line.size() || static_cast<unsigned char>(line[at + 1]) < 0x80);
-}
-
 } // namespace
 
 int CellOfColumn(TextMode mode, std::string_view line, int column)
@@ -41,11 +33,6 @@ int CellOfColumn(TextMode mode, std::string_view line, int column)
     const std::size_t end = OffsetOf(line, column);
     int cells = 0;
     for (std::size_t at = 0; at < end;) {
-        if (IsLoneAscii(line, at)) {
-            ++cells;
-            ++at;
-            continue;
-        }
         const Utf8Step step = StepAt(line, at);
         cells += step.cells;
         at = step.next;
@@ -86,7 +73,7 @@ int CharactersBefore(TextMode mode, std::string_view line, int column)
     if (OneCellPerByte(mode, line)) return column - 1;
     const std::size_t end = OffsetOf(line, column);
     int steps = 0;
-    for (std::size_t at = 0; at < end; at = IsLoneAscii(line, at) ? at + 1 : NextCharacterStart(line, at)) ++steps;
+    for (std::size_t at = 0; at < end; at = NextCharacterStart(line, at)) ++steps;
     return steps + std::max(column - 1 - static_cast<int>(line.size()), 0);
 }
 
@@ -115,7 +102,7 @@ ColumnPlace PlaceOfColumn(TextMode mode, std::string_view line, int column)
     }
     int cells = 0;
     for (std::size_t at = 0; at < line.size();) {
-        const Utf8Step step = IsLoneAscii(line, at) ? Utf8Step{at + 1, 1} : StepAt(line, at);
+        const Utf8Step step = StepAt(line, at);
         if (step.next > offset) return {ColumnOf(at), cells, step.cells};
         cells += step.cells;
         at = step.next;

@@ -26,9 +26,8 @@ int WidthInRanges(std::uint32_t codePoint)
 // line of Cyrillic or CJK text asks for the width of each character several
 // times, and a block's look-up is cheaper than two searches. Made once from
 // the ranges, so the ranges stay the one source.
-constexpr std::uint32_t BlockBits = 6, BlockSize = 1u << BlockBits;
+constexpr std::uint32_t BlockBits = WidthBlockBits, BlockSize = 1u << BlockBits;
 constexpr std::uint32_t BlockCount = (0x10FFFF >> BlockBits) + 1;
-constexpr std::uint8_t MixedWidths = 0xFF;
 
 struct WidthBlocks {
     std::array<std::uint8_t, BlockCount> widths;
@@ -60,9 +59,14 @@ int CharacterWidth(std::uint32_t codePoint)
 {
     if (codePoint < 0x300) return 1; // the first mark is U+0300, the first wide character U+1100
     if (codePoint > 0x10FFFF) return WidthInRanges(codePoint);
-    static const WidthBlocks blocks;
-    const std::uint8_t width = blocks.widths[codePoint >> BlockBits];
+    const std::uint8_t width = WidthBlockTable()[codePoint >> BlockBits];
     return width == MixedWidths ? WidthInRanges(codePoint) : width;
+}
+
+const std::uint8_t* WidthBlockTable()
+{
+    static const WidthBlocks blocks;
+    return blocks.widths.data();
 }
 
 std::uint32_t SimpleCaseFold(std::uint32_t codePoint)

@@ -29,6 +29,12 @@ extern const std::size_t CaseFoldRunCount;
 // (drawn with the character before them), 2 for East Asian wide characters and
 // emoji, 1 for every other code point, controls and unassigned ones included.
 int CharacterWidth(std::uint32_t codePoint);
+// The width the code points of each block of 64 (code point >> 6) all take,
+// or MixedWidths where they differ: the look-up CharacterWidth makes first,
+// for walkers of a line that decode characters themselves.
+inline constexpr std::uint32_t WidthBlockBits = 6;
+inline constexpr std::uint8_t MixedWidths = 0xFF;
+const std::uint8_t* WidthBlockTable();
 // The simple case folding of a code point (a lower-case letter for most
 // letters); the code point itself when it has none.
 std::uint32_t SimpleCaseFold(std::uint32_t codePoint);
