@@ -3,41 +3,17 @@
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/terminal_output_pen.h"
+#include "platform/terminal_output_scan.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 
 namespace {
 
 bool IsBlank(std::uint8_t character) { return character == ' ' || character == 0; }
-
-// Four cells (eight bytes) the same, in one comparison: rows are scanned for
-// their changes this many cells at a time where the code point plane has
-// nothing to say.
-constexpr int FourCells = 4;
-bool SameFourCells(const std::uint8_t* a, const std::uint8_t* b)
-{
-    std::uint64_t wordA, wordB;
-    std::memcpy(&wordA, a, sizeof wordA);
-    std::memcpy(&wordB, b, sizeof wordB);
-    return wordA == wordB;
-}
-
-// The first place where the two runs of bytes differ (count: none), eight
-// bytes at a time: most rows of a frame are the same as shown.
-std::size_t FirstDifferentByte(const std::uint8_t* a, const std::uint8_t* b, std::size_t count)
-{
-    std::size_t at = 0;
-    for (std::uint64_t wordA, wordB; at + sizeof wordA <= count; at += sizeof wordA) {
-        std::memcpy(&wordA, a + at, sizeof wordA);
-        std::memcpy(&wordB, b + at, sizeof wordB);
-        if (wordA != wordB) break;
-    }
-    while (at < count && a[at] == b[at]) ++at;
-    return at;
-}
 
 // A code point of the plane that the terminal may be sent: no control, which
 // could move its cursor or start a sequence, no surrogate, no line or
@@ -49,9 +25,31 @@ bool MayBeShown(std::uint32_t codePoint)
     return codePoint != 0x2028 && codePoint != 0x2029 && codePoint <= 0x10FFFF;
 }
 
-struct RowDifferences {
-    int first, last;
+// The first and one past the last value where two rows of plane values
+// differ (a null row holds 0s); {count, 0} when none.
+struct Span {
+    int first, end;
 };
+Span DifferingPoints(const std::uint32_t* a, const std::uint32_t* b, int count)
+{
+    if (!a && !b) return {count, 0};
+    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(std::uint32_t);
+    if (a && b) {
+        const auto* bytesA = reinterpret_cast<const std::uint8_t*>(a);
+        const auto* bytesB = reinterpret_cast<const std::uint8_t*>(b);
+        const std::size_t first = FirstDifferentByte(bytesA, bytesB, bytes);
+        if (first == bytes) return {count, 0};
+        const std::size_t end = EndOfDifferentBytes(bytesA, bytesB, bytes);
+        return {static_cast<int>(first / sizeof(std::uint32_t)),
+                static_cast<int>((end + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t))};
+    }
+    const std::uint32_t* only = a ? a : b;
+    int first = 0, end = count;
+    while (first < count && only[first] == 0) ++first;
+    if (first == count) return {count, 0};
+    while (only[end - 1] == 0) --end;
+    return {first, end};
+}
 
 // The frame being built: what the terminal shows (picture) and what it should.
 struct Frame {
@@ -64,8 +62,8 @@ struct Frame {
     // Per row, the first and last cells whose bytes or plane values differ
     // between shown and wanted (first columns, last -1: none), kept up to date
     // by NoteDifferences as the picture changes: worked out once, not by every
-    // step that asks.
-    std::vector<RowDifferences>& differences;
+    // step that asks. The picture keeps their storage from frame to frame.
+    std::vector<TerminalRowDifferences>& differences;
 
     std::size_t RowBytes() const { return 2 * static_cast<std::size_t>(columns); }
     std::uint8_t* Shown(int y, int x = 0) const { return picture.cells.data() + y * RowBytes() + 2 * x; }
@@ -88,69 +86,58 @@ struct Frame {
     {
         return codePoints ? codePoints + static_cast<std::size_t>(y) * columns : nullptr;
     }
-    // Row shownRow's plane values as shown and row wantedRow's as wanted are
-    // the same (a missing plane holds 0s).
-    bool PlaneRowsSame(int shownRow, int wantedRow) const
-    {
-        const std::uint32_t* shown = ShownPoints(shownRow);
-        const std::uint32_t* wantedPoints = WantedPoints(wantedRow);
-        if (shown && wantedPoints) return std::memcmp(shown, wantedPoints, columns * sizeof(std::uint32_t)) == 0;
-        const std::uint32_t* only = shown ? shown : wantedPoints;
-        return !only || std::all_of(only, only + columns, [](std::uint32_t point) { return point == 0; });
-    }
     // Row shownRow as shown looks like row wantedRow as wanted, plane included.
     bool RowLooksLike(int shownRow, int wantedRow) const
     {
-        if (std::memcmp(Shown(shownRow), Wanted(wantedRow), RowBytes()) != 0) return false;
-        return !planeInUse || PlaneRowsSame(shownRow, wantedRow);
+        if (FirstDifferentByte(Shown(shownRow), Wanted(wantedRow), RowBytes()) != RowBytes()) return false;
+        return !planeInUse || DifferingPoints(ShownPoints(shownRow), WantedPoints(wantedRow), columns).end == 0;
     }
     bool WantedBlank(int y, int x) const { return IsBlank(Wanted(y, x)[0]) && WantedPoint(y, x) == 0; }
-    bool Changed(int y, int x) const
+    // Cell x of row y as wanted looks different from cell x - by as shown
+    // (by 0: the cell in its place; 1 or -1: the row as shown moved right or
+    // left by one), its plane value included.
+    bool ChangedFrom(int y, int x, int by) const
     {
-        if (!LooksSame(Shown(y, x), Wanted(y, x))) return true;
-        return planeInUse && ShownPoint(y, x) != WantedPoint(y, x); // else both are 0
+        if (!LooksSame(Shown(y, x - by), Wanted(y, x))) return true;
+        return planeInUse && ShownPoint(y, x - by) != WantedPoint(y, x); // else both are 0
     }
-    // The first cell of row y whose bytes or plane value differ between shown
-    // and wanted (columns: none). No cell before it has changed, so the cells
-    // of a row need be looked at one by one only from there: a typed
-    // character changes a cell or two of a row of 80.
-    int FindFirstDifference(int y) const
+    bool Changed(int y, int x) const { return ChangedFrom(y, x, 0); }
+    // ChangedFrom for cells x..x + 7, as bits 0..7.
+    unsigned EightChangedFrom(int y, int x, int by) const
     {
-        // memcmp settles the common case, a row the same as shown, fastest.
-        const bool bytesSame = std::memcmp(Shown(y), Wanted(y), RowBytes()) == 0;
-        int first = bytesSame ? columns : static_cast<int>(FirstDifferentByte(Shown(y), Wanted(y), RowBytes()) / 2);
-        if (!planeInUse || PlaneRowsSame(y, y)) return first;
-        const std::uint32_t* shown = ShownPoints(y);
-        const std::uint32_t* wantedRow = WantedPoints(y);
-        for (int x = 0; x < first; ++x)
-            if ((shown ? shown[x] : 0) != (wantedRow ? wantedRow[x] : 0)) return x;
-        return first;
+        unsigned changed = EightCellsLookingDifferent(Shown(y, x - by), Wanted(y, x));
+        if (!planeInUse) return changed;
+        const std::uint32_t *shown = ShownPoints(y), *wantedPoints = WantedPoints(y);
+        return changed |
+               EightPointsDifferent(shown ? shown + x - by : nullptr, wantedPoints ? wantedPoints + x : nullptr);
     }
-    // The last cell of row y from first on whose bytes or plane value differ.
-    int FindLastDifference(int y, int first) const
+    // The first cell of row y in from..to - 1 that changed; to when none.
+    int NextChanged(int y, int from, int to) const
     {
-        const auto sameCell = [&](int x) {
-            return Shown(y, x)[0] == Wanted(y, x)[0] && Shown(y, x)[1] == Wanted(y, x)[1];
-        };
-        int x = columns - 1;
-        while (!planeInUse && x - FourCells >= first &&
-               SameFourCells(Shown(y, x - FourCells + 1), Wanted(y, x - FourCells + 1)))
-            x -= FourCells;
-        while (x > first && sameCell(x) && (!planeInUse || ShownPoint(y, x) == WantedPoint(y, x))) --x;
-        return first < columns ? x : -1;
+        int x = from;
+        for (; x + EightCells <= to; x += EightCells)
+            if (const unsigned changed = EightChangedFrom(y, x, 0)) return x + std::countr_zero(changed);
+        while (x < to && !Changed(y, x)) ++x;
+        return x;
     }
     void NoteDifferences(int y) const
     {
-        const int first = FindFirstDifference(y);
-        differences[static_cast<std::size_t>(y)] = {first, FindLastDifference(y, first)};
+        const std::size_t first = FirstDifferentByte(Shown(y), Wanted(y), RowBytes());
+        Span span = first == RowBytes()
+                        ? Span{columns, 0}
+                        : Span{static_cast<int>(first / 2),
+                               static_cast<int>(EndOfDifferentBytes(Shown(y), Wanted(y), RowBytes()) + 1) / 2};
+        if (planeInUse) {
+            const Span points = DifferingPoints(ShownPoints(y), WantedPoints(y), columns);
+            span = {std::min(span.first, points.first), std::max(span.end, points.end)};
+        }
+        differences[static_cast<std::size_t>(y)] = {span.first, span.end - 1};
     }
     int FirstDifference(int y) const { return differences[static_cast<std::size_t>(y)].first; }
     int LastDifference(int y) const { return differences[static_cast<std::size_t>(y)].last; }
     bool RowChanged(int y) const
     {
-        for (int x = FirstDifference(y); x <= LastDifference(y); ++x)
-            if (Changed(y, x)) return true;
-        return false;
+        return NextChanged(y, FirstDifference(y), LastDifference(y) + 1) <= LastDifference(y);
     }
     // A cell the terminal filled itself (erased, shifted or scrolled in): a
     // blank in the pen's background where it erases in it, else unknown.
@@ -418,17 +405,9 @@ constexpr int NoLimit = std::numeric_limits<int>::max();
 // once more than limit do. A cell whose glyph alone differs counts too.
 int DifferingCells(const Frame& frame, int y, int by, int from, int to, int limit)
 {
-    const std::uint8_t* shown = frame.Shown(y);
-    const std::uint32_t* points = frame.ShownPoints(y);
-    int n = 0;
-    for (int x = from; x < to && n <= limit; ++x) {
-        // Runs of cells with the same bytes are the common case (the right shift).
-        while (!frame.planeInUse && x + FourCells <= to && SameFourCells(shown + 2 * (x - by), frame.Wanted(y, x)))
-            x += FourCells;
-        if (x >= to) break;
-        const bool same = frame.LooksSame(shown + 2 * (x - by), frame.Wanted(y, x));
-        n += !same || (frame.planeInUse && (points ? points[x - by] : 0) != frame.WantedPoint(y, x));
-    }
+    int n = 0, x = from;
+    for (; x + EightCells <= to && n <= limit; x += EightCells) n += std::popcount(frame.EightChangedFrom(y, x, by));
+    for (; x < to && n <= limit; ++x) n += frame.ChangedFrom(y, x, by);
     return n;
 }
 
@@ -479,8 +458,7 @@ bool ShiftCutsWideCharacter(const Frame& frame, int y, int x, int by)
 // terminal moves those cells itself (ICH, DCH) when that saves redrawing them.
 void AppendRowShift(std::string& out, const Frame& frame, int y)
 {
-    int x = frame.FirstDifference(y);
-    while (x < frame.columns && !frame.Changed(y, x)) ++x;
+    const int x = frame.NextChanged(y, frame.FirstDifference(y), frame.columns);
     if (x >= frame.columns - 1) return;
     constexpr int ShiftCost = 3; // cells' worth of bytes that the shift itself costs
     // A shift pays when the row shifted has fewer than changed - ShiftCost
@@ -534,14 +512,11 @@ void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int c
     bool known = picture.columns == columns && picture.rows == rows && picture.cells.size() == bytes;
     if (!known) picture.codePoints.clear();
     const std::size_t cellCount = bytes / 2;
-    const auto inUse = [](const std::uint32_t* plane, std::size_t count) {
-        return plane && std::any_of(plane, plane + count, [](std::uint32_t point) { return point != 0; });
-    };
-    // The picture keeps a plane only after a frame that used one.
-    const bool wantedInUse = inUse(codePoints, cellCount);
+    // The picture keeps a plane only after a frame that was given one.
+    const bool wantedInUse = codePoints != nullptr;
     const bool planeInUse = wantedInUse || !picture.codePoints.empty();
-    std::vector<RowDifferences> differences(static_cast<std::size_t>(rows));
-    Frame frame{picture, cells, columns, rows, colours, codePoints, planeInUse, differences};
+    picture.rowDifferences.resize(static_cast<std::size_t>(rows));
+    Frame frame{picture, cells, columns, rows, colours, codePoints, planeInUse, picture.rowDifferences};
     picture.columns = columns;
     picture.rows = rows;
     if (!known) {

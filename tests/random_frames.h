@@ -30,8 +30,8 @@ struct Random {
 
 struct Screen {
     int columns = 0, rows = 0;
-    std::vector<std::uint8_t> cells;    // character/attribute pairs
-    std::vector<std::uint32_t> points;  // the plane; all 0 without one
+    std::vector<std::uint8_t> cells;   // character/attribute pairs
+    std::vector<std::uint32_t> points; // the plane; all 0 without one
     std::uint8_t* Cell(int y, int x) { return cells.data() + 2 * (y * columns + x); }
     std::uint32_t& Point(int y, int x) { return points[static_cast<std::size_t>(y * columns + x)]; }
 };

@@ -52,8 +52,8 @@ std::uint64_t DigestOf(const Kind& kind, std::uint64_t seed)
             std::string out;
             AppendCellUpdate(picture, screen.cells.data(), kind.columns, kind.rows, colours, out, cursorRow,
                              kind.plane ? screen.points.data() : nullptr);
-            AppendCursorUpdate(picture, CursorLook::TerminalOwn, std::max(cursorRow, 0), random.Below(kind.columns),
-                               0, out);
+            AppendCursorUpdate(picture, CursorLook::TerminalOwn, std::max(cursorRow, 0), random.Below(kind.columns), 0,
+                               out);
             digest.Add(out);
             Change(random, screen, kind.plane);
         }
