@@ -68,11 +68,6 @@ struct Frame {
     std::size_t RowBytes() const { return 2 * static_cast<std::size_t>(columns); }
     std::uint8_t* Shown(int y, int x = 0) const { return picture.cells.data() + y * RowBytes() + 2 * x; }
     const std::uint8_t* Wanted(int y, int x = 0) const { return wanted + y * RowBytes() + 2 * x; }
-    // Two cells look the same with the same colours and glyph (0 shows as a blank).
-    bool LooksSame(const std::uint8_t* shown, const std::uint8_t* cell) const
-    {
-        return shown[1] == cell[1] && (shown[0] == cell[0] || (IsBlank(shown[0]) && IsBlank(cell[0])));
-    }
     std::uint32_t WantedPoint(int y, int x) const { return codePoints ? codePoints[y * columns + x] : 0; }
     std::uint32_t ShownPoint(int y, int x) const
     {
@@ -93,36 +88,33 @@ struct Frame {
         return !planeInUse || DifferingPoints(ShownPoints(shownRow), WantedPoints(wantedRow), columns).end == 0;
     }
     bool WantedBlank(int y, int x) const { return IsBlank(Wanted(y, x)[0]) && WantedPoint(y, x) == 0; }
-    // Cell x of row y as wanted looks different from cell x - by as shown
-    // (by 0: the cell in its place; 1 or -1: the row as shown moved right or
-    // left by one), its plane value included.
-    bool ChangedFrom(int y, int x, int by) const
+    // The cells of row y as wanted from column x on, beside those as shown
+    // from column x - by on (by 0: the cells in their place; 1 or -1: the row
+    // as shown moved right or left by one), with their plane values.
+    CellRuns RunsFrom(int y, int x, int by) const
     {
-        if (!LooksSame(Shown(y, x - by), Wanted(y, x))) return true;
-        return planeInUse && ShownPoint(y, x - by) != WantedPoint(y, x); // else both are 0
+        const std::uint32_t *shown = planeInUse ? ShownPoints(y) : nullptr,
+                            *wantedPoints = planeInUse ? WantedPoints(y) : nullptr;
+        return {Shown(y, x - by), Wanted(y, x), shown ? shown + x - by : nullptr,
+                wantedPoints ? wantedPoints + x : nullptr};
     }
-    bool Changed(int y, int x) const { return ChangedFrom(y, x, 0); }
-    // ChangedFrom for cells x..x + 7, as bits 0..7.
-    unsigned EightChangedFrom(int y, int x, int by) const
-    {
-        unsigned changed = EightCellsLookingDifferent(Shown(y, x - by), Wanted(y, x));
-        if (!planeInUse) return changed;
-        const std::uint32_t *shown = ShownPoints(y), *wantedPoints = WantedPoints(y);
-        return changed |
-               EightPointsDifferent(shown ? shown + x - by : nullptr, wantedPoints ? wantedPoints + x : nullptr);
-    }
+    // Cell x of row y looks different from what the terminal shows there:
+    // another colour or glyph (0 shows as a blank), or another plane value.
+    bool Changed(int y, int x) const { return CellChanged(RunsFrom(y, x, 0), 0); }
     // The first cell of row y in from..to - 1 that changed; to when none.
     int NextChanged(int y, int from, int to) const
     {
-        int x = from;
-        for (; x + EightCells <= to; x += EightCells)
-            if (const unsigned changed = EightChangedFrom(y, x, 0)) return x + std::countr_zero(changed);
-        while (x < to && !Changed(y, x)) ++x;
-        return x;
+        return from < to ? from + FirstChangedCell(RunsFrom(y, from, 0), to - from) : to;
     }
     void NoteDifferences(int y) const
     {
         const std::size_t first = FirstDifferentByte(Shown(y), Wanted(y), RowBytes());
+        if (first == RowBytes() && !planeInUse) differences[static_cast<std::size_t>(y)] = {columns, -1};
+        else NoteDifferencesFrom(y, first);
+    }
+    // NoteDifferences past the row's first different byte (its size: none).
+    void NoteDifferencesFrom(int y, std::size_t first) const
+    {
         Span span = first == RowBytes()
                         ? Span{columns, 0}
                         : Span{static_cast<int>(first / 2),
@@ -405,10 +397,7 @@ constexpr int NoLimit = std::numeric_limits<int>::max();
 // once more than limit do. A cell whose glyph alone differs counts too.
 int DifferingCells(const Frame& frame, int y, int by, int from, int to, int limit)
 {
-    int n = 0, x = from;
-    for (; x + EightCells <= to && n <= limit; x += EightCells) n += std::popcount(frame.EightChangedFrom(y, x, by));
-    for (; x < to && n <= limit; ++x) n += frame.ChangedFrom(y, x, by);
-    return n;
+    return from < to ? CountChangedCells(frame.RunsFrom(y, from, by), to - from, limit) : 0;
 }
 
 // The cells of row y from column x on that would differ from the wanted ones
@@ -423,8 +412,10 @@ int ChangedCellsAfterShift(const Frame& frame, int y, int x, int by, int limit)
     const int filled = by > 0 ? x : frame.columns - 1;
     std::uint8_t filledCell[2];
     frame.MarkFilled(filledCell, frame.Wanted(y, filled));
-    const bool filledChanged = !frame.LooksSame(filledCell, frame.Wanted(y, filled)) ||
-                               (frame.planeInUse && frame.WantedPoint(y, filled) != 0);
+    CellRuns filledRuns = frame.RunsFrom(y, filled, 0);
+    filledRuns.cellsA = filledCell;
+    filledRuns.pointsA = nullptr; // the terminal fills with a plain blank
+    const bool filledChanged = CellChanged(filledRuns, 0);
     const int from = by > 0 ? x + 1 : x, to = by > 0 ? frame.columns : frame.columns - 1;
     return DifferingCells(frame, y, by, from, to, limit - filledChanged) + filledChanged;
 }
