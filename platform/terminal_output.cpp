@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstring>
 #include <limits>
 
@@ -175,7 +176,17 @@ bool AppendGlyph(std::string& out, const Frame& frame, int y, int x, int from)
     return false;
 }
 
-std::string Csi(int count, char final) { return "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + final; }
+// Writes CSI count final (the count left out when it is 1) at text, which has
+// room for it; returns its length.
+std::size_t WriteCsi(char* text, int count, char final)
+{
+    constexpr std::size_t MostDigits = 10;
+    text[0] = '\x1b';
+    text[1] = '[';
+    char* end = count == 1 ? text + 2 : std::to_chars(text + 2, text + 2 + MostDigits, count).ptr;
+    *end++ = final;
+    return static_cast<std::size_t>(end - text);
+}
 
 // Writes cells from..to - 1 of row y; a long run of blanks is erased (ECH) and
 // stepped over. Erased cells take both colours of the pen.
@@ -191,11 +202,15 @@ void DrawCells(std::string& out, TerminalPen& pen, const Frame& frame, int y, in
             while (x + blanks < to && frame.WantedBlank(y, x + blanks) && frame.Wanted(y, x + blanks)[1] == cell[1])
                 ++blanks;
             constexpr int FewestWorthErasing = 8; // CSI n X plus CSI n C take about as many bytes
-            std::string erase;
-            if (blanks >= FewestWorthErasing) erase = Csi(blanks, 'X') + (x + blanks < to ? Csi(blanks, 'C') : "");
-            if (!erase.empty() && erase.size() < static_cast<std::size_t>(blanks)) {
+            char erase[32];
+            std::size_t eraseLength = 0;
+            if (blanks >= FewestWorthErasing) {
+                eraseLength = WriteCsi(erase, blanks, 'X');
+                if (x + blanks < to) eraseLength += WriteCsi(erase + eraseLength, blanks, 'C');
+            }
+            if (eraseLength > 0 && eraseLength < static_cast<std::size_t>(blanks)) {
                 AppendColourChange(out, pen, cell[1], frame.colours);
-                out += erase;
+                out.append(erase, eraseLength);
                 x += blanks;
                 column = x < to ? x : column;
                 continue;
@@ -252,10 +267,9 @@ int ErasableTail(const Frame& frame, int y)
     return frame.columns;
 }
 
-// The bytes that bring row y up to date; from column end on with EL.
-std::string RowUpdate(const Frame& frame, TerminalPen& pen, int y, int end)
+// Appends the bytes that bring row y up to date; from column end on with EL.
+void AppendRowBytes(std::string& out, const Frame& frame, TerminalPen& pen, int y, int end)
 {
-    std::string out;
     for (int x = frame.FirstDifference(y); x < std::min(end, frame.LastDifference(y) + 1);) {
         if (!frame.Changed(y, x)) {
             ++x;
@@ -275,24 +289,26 @@ std::string RowUpdate(const Frame& frame, TerminalPen& pen, int y, int end)
         AppendColourChange(out, pen, frame.Wanted(y, end)[1], frame.colours);
         out += "\x1b[K";
     }
-    return out;
 }
 
 void AppendRowUpdate(std::string& out, const Frame& frame, int y)
 {
     TerminalPen& pen = frame.picture.pen;
     TerminalPen written = pen;
-    std::string bytes = RowUpdate(frame, written, y, frame.columns);
+    const std::size_t start = out.size();
+    AppendRowBytes(out, frame, written, y, frame.columns);
     int tail = frame.picture.abilities.backgroundErase ? ErasableTail(frame, y) : frame.columns;
-    if (tail < frame.columns) {
+    if (tail < frame.columns) { // the other way goes after the first; the longer is taken out
+        const std::size_t drawn = out.size() - start;
         TerminalPen erased = pen;
-        std::string other = RowUpdate(frame, erased, y, tail);
-        if (other.size() < bytes.size()) {
-            bytes = std::move(other);
+        AppendRowBytes(out, frame, erased, y, tail);
+        if (out.size() - start - drawn < drawn) {
+            out.erase(start, drawn);
             written = erased;
+        } else {
+            out.resize(start + drawn);
         }
     }
-    out += bytes;
     pen = written;
 }
 
