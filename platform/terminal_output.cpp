@@ -470,7 +470,10 @@ void AppendRowShift(std::string& out, const Frame& frame, int y)
     constexpr int ShiftCost = 3; // cells' worth of bytes that the shift itself costs
     // A shift pays when the row shifted has fewer than changed - ShiftCost
     // changed cells; an insertion is taken over a deletion that does as well.
-    if (ChangedCellsAfterShift(frame, y, x, 0, ShiftCost) <= ShiftCost) return; // no shift can pay
+    // A count cut at its limit is never above the whole count: kept is the
+    // least number of cells the row as it stands has changed.
+    const int kept = ChangedCellsAfterShift(frame, y, x, 0, ShiftCost);
+    if (kept <= ShiftCost) return; // no shift can pay
     const bool insertion = !ShiftCutsWideCharacter(frame, y, x, +1),
                deletion = !ShiftCutsWideCharacter(frame, y, x, -1);
     const int deleted = deletion ? ChangedCellsAfterShift(frame, y, x, -1, NoLimit) : NoLimit;
@@ -478,7 +481,8 @@ void AppendRowShift(std::string& out, const Frame& frame, int y)
     const int bestBy = insertion && inserted <= deleted ? +1 : deletion ? -1 : 0;
     if (bestBy == 0) return;
     const int best = std::min(inserted, deleted);
-    if (ChangedCellsAfterShift(frame, y, x, 0, best + ShiftCost) <= best + ShiftCost) return;
+    if (kept <= best + ShiftCost && ChangedCellsAfterShift(frame, y, x, 0, best + ShiftCost) <= best + ShiftCost)
+        return;
     AppendMove(out, frame.picture.pen, y, x, frame.rows);
     out += bestBy > 0 ? "\x1b[@" : "\x1b[P";
     ShiftShownRow(frame, y, x, bestBy);
