@@ -7,14 +7,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <limits>
 
 namespace {
-
-bool IsBlank(std::uint8_t character) { return character == ' ' || character == 0; }
 
 // A code point of the plane that the terminal may be sent: no control, which
 // could move its cursor or start a sequence, no surrogate, no line or
@@ -88,7 +85,7 @@ struct Frame {
         if (FirstDifferentByte(Shown(shownRow), Wanted(wantedRow), RowBytes()) != RowBytes()) return false;
         return !planeInUse || DifferingPoints(ShownPoints(shownRow), WantedPoints(wantedRow), columns).end == 0;
     }
-    bool WantedBlank(int y, int x) const { return IsBlank(Wanted(y, x)[0]) && WantedPoint(y, x) == 0; }
+    bool WantedBlank(int y, int x) const { return IsBlankCharacter(Wanted(y, x)[0]) && WantedPoint(y, x) == 0; }
     // The cells of row y as wanted from column x on, beside those as shown
     // from column x - by on (by 0: the cells in their place; 1 or -1: the row
     // as shown moved right or left by one), with their plane values.
@@ -326,7 +323,7 @@ void StartFromClearScreen(std::string& out, const Frame& frame)
     }
     std::array<int, 256> blanks{};
     for (std::size_t i = 0; i < cellCount; ++i)
-        if (IsBlank(frame.wanted[2 * i])) ++blanks[frame.wanted[2 * i + 1]];
+        if (IsBlankCharacter(frame.wanted[2 * i])) ++blanks[frame.wanted[2 * i + 1]];
     auto most = std::max_element(blanks.begin(), blanks.end());
     std::uint8_t attribute = *most > 0 ? static_cast<std::uint8_t>(most - blanks.begin()) : frame.wanted[1];
     AppendColourChange(out, picture.pen, attribute, frame.colours);

@@ -15,9 +15,10 @@
 // Cells compared at a time by the routines on eight cells.
 inline constexpr int EightCells = 8;
 
-namespace terminal_output_scan_detail {
+// A character byte that shows as a blank: a space, or 0.
+inline bool IsBlankCharacter(std::uint8_t character) { return character == ' ' || character == 0; }
 
-inline bool IsBlankByte(std::uint8_t character) { return character == ' ' || character == 0; }
+namespace terminal_output_scan_detail {
 
 // The set bits of each byte value: hosts without a population count
 // instruction would otherwise call a library routine for every eight cells.
@@ -101,9 +102,8 @@ struct CellRuns {
 // are blanks (a space or 0), or another plane value.
 inline bool CellChanged(const CellRuns& runs, int i)
 {
-    using terminal_output_scan_detail::IsBlankByte;
     const std::uint8_t *a = runs.cellsA + 2 * i, *b = runs.cellsB + 2 * i;
-    if (a[1] != b[1] || (a[0] != b[0] && !(IsBlankByte(a[0]) && IsBlankByte(b[0])))) return true;
+    if (a[1] != b[1] || (a[0] != b[0] && !(IsBlankCharacter(a[0]) && IsBlankCharacter(b[0])))) return true;
     const std::uint32_t pointA = runs.pointsA ? runs.pointsA[i] : 0, pointB = runs.pointsB ? runs.pointsB[i] : 0;
     return pointA != pointB;
 }
