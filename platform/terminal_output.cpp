@@ -3,41 +3,15 @@
 #include "platform/bios.h"
 #include "platform/cp437.h"
 #include "platform/terminal_output_pen.h"
+#include "platform/terminal_output_scan.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <limits>
 
 namespace {
-
-bool IsBlank(std::uint8_t character) { return character == ' ' || character == 0; }
-
-// Four cells (eight bytes) the same, in one comparison: rows are scanned for
-// their changes this many cells at a time where the code point plane has
-// nothing to say.
-constexpr int FourCells = 4;
-bool SameFourCells(const std::uint8_t* a, const std::uint8_t* b)
-{
-    std::uint64_t wordA, wordB;
-    std::memcpy(&wordA, a, sizeof wordA);
-    std::memcpy(&wordB, b, sizeof wordB);
-    return wordA == wordB;
-}
-
-// The first place where the two runs of bytes differ (count: none), eight
-// bytes at a time: most rows of a frame are the same as shown.
-std::size_t FirstDifferentByte(const std::uint8_t* a, const std::uint8_t* b, std::size_t count)
-{
-    std::size_t at = 0;
-    for (std::uint64_t wordA, wordB; at + sizeof wordA <= count; at += sizeof wordA) {
-        std::memcpy(&wordA, a + at, sizeof wordA);
-        std::memcpy(&wordB, b + at, sizeof wordB);
-        if (wordA != wordB) break;
-    }
-    while (at < count && a[at] == b[at]) ++at;
-    return at;
-}
 
 // A code point of the plane that the terminal may be sent: no control, which
 // could move its cursor or start a sequence, no surrogate, no line or
@@ -49,9 +23,31 @@ bool MayBeShown(std::uint32_t codePoint)
     return codePoint != 0x2028 && codePoint != 0x2029 && codePoint <= 0x10FFFF;
 }
 
-struct RowDifferences {
-    int first, last;
+// The first and one past the last value where two rows of plane values
+// differ (a null row holds 0s); {count, 0} when none.
+struct Span {
+    int first, end;
 };
+Span DifferingPoints(const std::uint32_t* a, const std::uint32_t* b, int count)
+{
+    if (!a && !b) return {count, 0};
+    const std::size_t bytes = static_cast<std::size_t>(count) * sizeof(std::uint32_t);
+    if (a && b) {
+        const auto* bytesA = reinterpret_cast<const std::uint8_t*>(a);
+        const auto* bytesB = reinterpret_cast<const std::uint8_t*>(b);
+        const std::size_t first = FirstDifferentByte(bytesA, bytesB, bytes);
+        if (first == bytes) return {count, 0};
+        const std::size_t end = EndOfDifferentBytes(bytesA, bytesB, bytes);
+        return {static_cast<int>(first / sizeof(std::uint32_t)),
+                static_cast<int>((end + sizeof(std::uint32_t) - 1) / sizeof(std::uint32_t))};
+    }
+    const std::uint32_t* only = a ? a : b;
+    int first = 0, end = count;
+    while (first < count && only[first] == 0) ++first;
+    if (first == count) return {count, 0};
+    while (only[end - 1] == 0) --end;
+    return {first, end};
+}
 
 // The frame being built: what the terminal shows (picture) and what it should.
 struct Frame {
@@ -64,17 +60,12 @@ struct Frame {
     // Per row, the first and last cells whose bytes or plane values differ
     // between shown and wanted (first columns, last -1: none), kept up to date
     // by NoteDifferences as the picture changes: worked out once, not by every
-    // step that asks.
-    std::vector<RowDifferences>& differences;
+    // step that asks. The picture keeps their storage from frame to frame.
+    std::vector<TerminalRowDifferences>& differences;
 
     std::size_t RowBytes() const { return 2 * static_cast<std::size_t>(columns); }
     std::uint8_t* Shown(int y, int x = 0) const { return picture.cells.data() + y * RowBytes() + 2 * x; }
     const std::uint8_t* Wanted(int y, int x = 0) const { return wanted + y * RowBytes() + 2 * x; }
-    // Two cells look the same with the same colours and glyph (0 shows as a blank).
-    bool LooksSame(const std::uint8_t* shown, const std::uint8_t* cell) const
-    {
-        return shown[1] == cell[1] && (shown[0] == cell[0] || (IsBlank(shown[0]) && IsBlank(cell[0])));
-    }
     std::uint32_t WantedPoint(int y, int x) const { return codePoints ? codePoints[y * columns + x] : 0; }
     std::uint32_t ShownPoint(int y, int x) const
     {
@@ -88,69 +79,55 @@ struct Frame {
     {
         return codePoints ? codePoints + static_cast<std::size_t>(y) * columns : nullptr;
     }
-    // Row shownRow's plane values as shown and row wantedRow's as wanted are
-    // the same (a missing plane holds 0s).
-    bool PlaneRowsSame(int shownRow, int wantedRow) const
-    {
-        const std::uint32_t* shown = ShownPoints(shownRow);
-        const std::uint32_t* wantedPoints = WantedPoints(wantedRow);
-        if (shown && wantedPoints) return std::memcmp(shown, wantedPoints, columns * sizeof(std::uint32_t)) == 0;
-        const std::uint32_t* only = shown ? shown : wantedPoints;
-        return !only || std::all_of(only, only + columns, [](std::uint32_t point) { return point == 0; });
-    }
     // Row shownRow as shown looks like row wantedRow as wanted, plane included.
     bool RowLooksLike(int shownRow, int wantedRow) const
     {
-        if (std::memcmp(Shown(shownRow), Wanted(wantedRow), RowBytes()) != 0) return false;
-        return !planeInUse || PlaneRowsSame(shownRow, wantedRow);
+        if (FirstDifferentByte(Shown(shownRow), Wanted(wantedRow), RowBytes()) != RowBytes()) return false;
+        return !planeInUse || DifferingPoints(ShownPoints(shownRow), WantedPoints(wantedRow), columns).end == 0;
     }
-    bool WantedBlank(int y, int x) const { return IsBlank(Wanted(y, x)[0]) && WantedPoint(y, x) == 0; }
-    bool Changed(int y, int x) const
+    bool WantedBlank(int y, int x) const { return IsBlankCharacter(Wanted(y, x)[0]) && WantedPoint(y, x) == 0; }
+    // The cells of row y as wanted from column x on, beside those as shown
+    // from column x - by on (by 0: the cells in their place; 1 or -1: the row
+    // as shown moved right or left by one), with their plane values.
+    CellRuns RunsFrom(int y, int x, int by) const
     {
-        if (!LooksSame(Shown(y, x), Wanted(y, x))) return true;
-        return planeInUse && ShownPoint(y, x) != WantedPoint(y, x); // else both are 0
+        const std::uint32_t *shown = planeInUse ? ShownPoints(y) : nullptr,
+                            *wantedPoints = planeInUse ? WantedPoints(y) : nullptr;
+        return {Shown(y, x - by), Wanted(y, x), shown ? shown + x - by : nullptr,
+                wantedPoints ? wantedPoints + x : nullptr};
     }
-    // The first cell of row y whose bytes or plane value differ between shown
-    // and wanted (columns: none). No cell before it has changed, so the cells
-    // of a row need be looked at one by one only from there: a typed
-    // character changes a cell or two of a row of 80.
-    int FindFirstDifference(int y) const
+    // Cell x of row y looks different from what the terminal shows there:
+    // another colour or glyph (0 shows as a blank), or another plane value.
+    bool Changed(int y, int x) const { return CellChanged(RunsFrom(y, x, 0), 0); }
+    // The first cell of row y in from..to - 1 that changed; to when none.
+    int NextChanged(int y, int from, int to) const
     {
-        // memcmp settles the common case, a row the same as shown, fastest.
-        const bool bytesSame = std::memcmp(Shown(y), Wanted(y), RowBytes()) == 0;
-        int first = bytesSame ? columns : static_cast<int>(FirstDifferentByte(Shown(y), Wanted(y), RowBytes()) / 2);
-        if (!planeInUse || PlaneRowsSame(y, y)) return first;
-        const std::uint32_t* shown = ShownPoints(y);
-        const std::uint32_t* wantedRow = WantedPoints(y);
-        for (int x = 0; x < first; ++x)
-            if ((shown ? shown[x] : 0) != (wantedRow ? wantedRow[x] : 0)) return x;
-        return first;
-    }
-    // The last cell of row y from first on whose bytes or plane value differ.
-    int FindLastDifference(int y, int first) const
-    {
-        const auto sameCell = [&](int x) {
-            return Shown(y, x)[0] == Wanted(y, x)[0] && Shown(y, x)[1] == Wanted(y, x)[1];
-        };
-        int x = columns - 1;
-        while (!planeInUse && x - FourCells >= first &&
-               SameFourCells(Shown(y, x - FourCells + 1), Wanted(y, x - FourCells + 1)))
-            x -= FourCells;
-        while (x > first && sameCell(x) && (!planeInUse || ShownPoint(y, x) == WantedPoint(y, x))) --x;
-        return first < columns ? x : -1;
+        return from < to ? from + FirstChangedCell(RunsFrom(y, from, 0), to - from) : to;
     }
     void NoteDifferences(int y) const
     {
-        const int first = FindFirstDifference(y);
-        differences[static_cast<std::size_t>(y)] = {first, FindLastDifference(y, first)};
+        const std::size_t first = FirstDifferentByte(Shown(y), Wanted(y), RowBytes());
+        if (first == RowBytes() && !planeInUse) differences[static_cast<std::size_t>(y)] = {columns, -1};
+        else NoteDifferencesFrom(y, first);
+    }
+    // NoteDifferences past the row's first different byte (its size: none).
+    void NoteDifferencesFrom(int y, std::size_t first) const
+    {
+        Span span = first == RowBytes()
+                        ? Span{columns, 0}
+                        : Span{static_cast<int>(first / 2),
+                               static_cast<int>(EndOfDifferentBytes(Shown(y), Wanted(y), RowBytes()) + 1) / 2};
+        if (planeInUse) {
+            const Span points = DifferingPoints(ShownPoints(y), WantedPoints(y), columns);
+            span = {std::min(span.first, points.first), std::max(span.end, points.end)};
+        }
+        differences[static_cast<std::size_t>(y)] = {span.first, span.end - 1};
     }
     int FirstDifference(int y) const { return differences[static_cast<std::size_t>(y)].first; }
     int LastDifference(int y) const { return differences[static_cast<std::size_t>(y)].last; }
     bool RowChanged(int y) const
     {
-        for (int x = FirstDifference(y); x <= LastDifference(y); ++x)
-            if (Changed(y, x)) return true;
-        return false;
+        return NextChanged(y, FirstDifference(y), LastDifference(y) + 1) <= LastDifference(y);
     }
     // A cell the terminal filled itself (erased, shifted or scrolled in): a
     // blank in the pen's background where it erases in it, else unknown.
@@ -196,7 +173,17 @@ bool AppendGlyph(std::string& out, const Frame& frame, int y, int x, int from)
     return false;
 }
 
-std::string Csi(int count, char final) { return "\x1b[" + (count == 1 ? std::string() : std::to_string(count)) + final; }
+// Writes CSI count final (the count left out when it is 1) at text, which has
+// room for it; returns its length.
+std::size_t WriteCsi(char* text, int count, char final)
+{
+    constexpr std::size_t MostDigits = 10;
+    text[0] = '\x1b';
+    text[1] = '[';
+    char* end = count == 1 ? text + 2 : std::to_chars(text + 2, text + 2 + MostDigits, count).ptr;
+    *end++ = final;
+    return static_cast<std::size_t>(end - text);
+}
 
 // Writes cells from..to - 1 of row y; a long run of blanks is erased (ECH) and
 // stepped over. Erased cells take both colours of the pen.
@@ -212,11 +199,15 @@ void DrawCells(std::string& out, TerminalPen& pen, const Frame& frame, int y, in
             while (x + blanks < to && frame.WantedBlank(y, x + blanks) && frame.Wanted(y, x + blanks)[1] == cell[1])
                 ++blanks;
             constexpr int FewestWorthErasing = 8; // CSI n X plus CSI n C take about as many bytes
-            std::string erase;
-            if (blanks >= FewestWorthErasing) erase = Csi(blanks, 'X') + (x + blanks < to ? Csi(blanks, 'C') : "");
-            if (!erase.empty() && erase.size() < static_cast<std::size_t>(blanks)) {
+            char erase[32];
+            std::size_t eraseLength = 0;
+            if (blanks >= FewestWorthErasing) {
+                eraseLength = WriteCsi(erase, blanks, 'X');
+                if (x + blanks < to) eraseLength += WriteCsi(erase + eraseLength, blanks, 'C');
+            }
+            if (eraseLength > 0 && eraseLength < static_cast<std::size_t>(blanks)) {
                 AppendColourChange(out, pen, cell[1], frame.colours);
-                out += erase;
+                out.append(erase, eraseLength);
                 x += blanks;
                 column = x < to ? x : column;
                 continue;
@@ -273,10 +264,9 @@ int ErasableTail(const Frame& frame, int y)
     return frame.columns;
 }
 
-// The bytes that bring row y up to date; from column end on with EL.
-std::string RowUpdate(const Frame& frame, TerminalPen& pen, int y, int end)
+// Appends the bytes that bring row y up to date; from column end on with EL.
+void AppendRowBytes(std::string& out, const Frame& frame, TerminalPen& pen, int y, int end)
 {
-    std::string out;
     for (int x = frame.FirstDifference(y); x < std::min(end, frame.LastDifference(y) + 1);) {
         if (!frame.Changed(y, x)) {
             ++x;
@@ -296,24 +286,26 @@ std::string RowUpdate(const Frame& frame, TerminalPen& pen, int y, int end)
         AppendColourChange(out, pen, frame.Wanted(y, end)[1], frame.colours);
         out += "\x1b[K";
     }
-    return out;
 }
 
 void AppendRowUpdate(std::string& out, const Frame& frame, int y)
 {
     TerminalPen& pen = frame.picture.pen;
     TerminalPen written = pen;
-    std::string bytes = RowUpdate(frame, written, y, frame.columns);
+    const std::size_t start = out.size();
+    AppendRowBytes(out, frame, written, y, frame.columns);
     int tail = frame.picture.abilities.backgroundErase ? ErasableTail(frame, y) : frame.columns;
-    if (tail < frame.columns) {
+    if (tail < frame.columns) { // the other way goes after the first; the longer is taken out
+        const std::size_t drawn = out.size() - start;
         TerminalPen erased = pen;
-        std::string other = RowUpdate(frame, erased, y, tail);
-        if (other.size() < bytes.size()) {
-            bytes = std::move(other);
+        AppendRowBytes(out, frame, erased, y, tail);
+        if (out.size() - start - drawn < drawn) {
+            out.erase(start, drawn);
             written = erased;
+        } else {
+            out.resize(start + drawn);
         }
     }
-    out += bytes;
     pen = written;
 }
 
@@ -331,7 +323,7 @@ void StartFromClearScreen(std::string& out, const Frame& frame)
     }
     std::array<int, 256> blanks{};
     for (std::size_t i = 0; i < cellCount; ++i)
-        if (IsBlank(frame.wanted[2 * i])) ++blanks[frame.wanted[2 * i + 1]];
+        if (IsBlankCharacter(frame.wanted[2 * i])) ++blanks[frame.wanted[2 * i + 1]];
     auto most = std::max_element(blanks.begin(), blanks.end());
     std::uint8_t attribute = *most > 0 ? static_cast<std::uint8_t>(most - blanks.begin()) : frame.wanted[1];
     AppendColourChange(out, picture.pen, attribute, frame.colours);
@@ -418,18 +410,7 @@ constexpr int NoLimit = std::numeric_limits<int>::max();
 // once more than limit do. A cell whose glyph alone differs counts too.
 int DifferingCells(const Frame& frame, int y, int by, int from, int to, int limit)
 {
-    const std::uint8_t* shown = frame.Shown(y);
-    const std::uint32_t* points = frame.ShownPoints(y);
-    int n = 0;
-    for (int x = from; x < to && n <= limit; ++x) {
-        // Runs of cells with the same bytes are the common case (the right shift).
-        while (!frame.planeInUse && x + FourCells <= to && SameFourCells(shown + 2 * (x - by), frame.Wanted(y, x)))
-            x += FourCells;
-        if (x >= to) break;
-        const bool same = frame.LooksSame(shown + 2 * (x - by), frame.Wanted(y, x));
-        n += !same || (frame.planeInUse && (points ? points[x - by] : 0) != frame.WantedPoint(y, x));
-    }
-    return n;
+    return from < to ? CountChangedCells(frame.RunsFrom(y, from, by), to - from, limit) : 0;
 }
 
 // The cells of row y from column x on that would differ from the wanted ones
@@ -444,8 +425,10 @@ int ChangedCellsAfterShift(const Frame& frame, int y, int x, int by, int limit)
     const int filled = by > 0 ? x : frame.columns - 1;
     std::uint8_t filledCell[2];
     frame.MarkFilled(filledCell, frame.Wanted(y, filled));
-    const bool filledChanged = !frame.LooksSame(filledCell, frame.Wanted(y, filled)) ||
-                               (frame.planeInUse && frame.WantedPoint(y, filled) != 0);
+    CellRuns filledRuns = frame.RunsFrom(y, filled, 0);
+    filledRuns.cellsA = filledCell;
+    filledRuns.pointsA = nullptr; // the terminal fills with a plain blank
+    const bool filledChanged = CellChanged(filledRuns, 0);
     const int from = by > 0 ? x + 1 : x, to = by > 0 ? frame.columns : frame.columns - 1;
     return DifferingCells(frame, y, by, from, to, limit - filledChanged) + filledChanged;
 }
@@ -479,13 +462,15 @@ bool ShiftCutsWideCharacter(const Frame& frame, int y, int x, int by)
 // terminal moves those cells itself (ICH, DCH) when that saves redrawing them.
 void AppendRowShift(std::string& out, const Frame& frame, int y)
 {
-    int x = frame.FirstDifference(y);
-    while (x < frame.columns && !frame.Changed(y, x)) ++x;
+    const int x = frame.NextChanged(y, frame.FirstDifference(y), frame.columns);
     if (x >= frame.columns - 1) return;
     constexpr int ShiftCost = 3; // cells' worth of bytes that the shift itself costs
     // A shift pays when the row shifted has fewer than changed - ShiftCost
     // changed cells; an insertion is taken over a deletion that does as well.
-    if (ChangedCellsAfterShift(frame, y, x, 0, ShiftCost) <= ShiftCost) return; // no shift can pay
+    // A count cut at its limit is never above the whole count: kept is the
+    // least number of cells the row as it stands has changed.
+    const int kept = ChangedCellsAfterShift(frame, y, x, 0, ShiftCost);
+    if (kept <= ShiftCost) return; // no shift can pay
     const bool insertion = !ShiftCutsWideCharacter(frame, y, x, +1),
                deletion = !ShiftCutsWideCharacter(frame, y, x, -1);
     const int deleted = deletion ? ChangedCellsAfterShift(frame, y, x, -1, NoLimit) : NoLimit;
@@ -493,7 +478,8 @@ void AppendRowShift(std::string& out, const Frame& frame, int y)
     const int bestBy = insertion && inserted <= deleted ? +1 : deletion ? -1 : 0;
     if (bestBy == 0) return;
     const int best = std::min(inserted, deleted);
-    if (ChangedCellsAfterShift(frame, y, x, 0, best + ShiftCost) <= best + ShiftCost) return;
+    if (kept <= best + ShiftCost && ChangedCellsAfterShift(frame, y, x, 0, best + ShiftCost) <= best + ShiftCost)
+        return;
     AppendMove(out, frame.picture.pen, y, x, frame.rows);
     out += bestBy > 0 ? "\x1b[@" : "\x1b[P";
     ShiftShownRow(frame, y, x, bestBy);
@@ -534,14 +520,11 @@ void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int c
     bool known = picture.columns == columns && picture.rows == rows && picture.cells.size() == bytes;
     if (!known) picture.codePoints.clear();
     const std::size_t cellCount = bytes / 2;
-    const auto inUse = [](const std::uint32_t* plane, std::size_t count) {
-        return plane && std::any_of(plane, plane + count, [](std::uint32_t point) { return point != 0; });
-    };
-    // The picture keeps a plane only after a frame that used one.
-    const bool wantedInUse = inUse(codePoints, cellCount);
+    // The picture keeps a plane only after a frame that was given one.
+    const bool wantedInUse = codePoints != nullptr;
     const bool planeInUse = wantedInUse || !picture.codePoints.empty();
-    std::vector<RowDifferences> differences(static_cast<std::size_t>(rows));
-    Frame frame{picture, cells, columns, rows, colours, codePoints, planeInUse, differences};
+    picture.rowDifferences.resize(static_cast<std::size_t>(rows));
+    Frame frame{picture, cells, columns, rows, colours, codePoints, planeInUse, picture.rowDifferences};
     picture.columns = columns;
     picture.rows = rows;
     if (!known) {

@@ -43,6 +43,12 @@ struct TerminalPen {
     int row = -1, column = -1;  // 0-based; -1 unknown
 };
 
+// The first and last cells of a row that differ between what the terminal
+// shows and what it should (first: the row's width, last: -1 when none).
+struct TerminalRowDifferences {
+    int first, last;
+};
+
 // What the terminal shows, as far as the face knows.
 struct TerminalPicture {
     TerminalAbilities abilities; // set once; kept by ForgetPicture
@@ -52,6 +58,8 @@ struct TerminalPicture {
     TerminalPen pen;
     bool lookKnown = false;          // cursorLook is what the terminal shows
     CursorLook cursorLook = CursorLook::TerminalOwn;
+    // Worked out anew for every frame, kept only so that no frame allocates them.
+    std::vector<TerminalRowDifferences> rowDifferences;
 };
 
 // The next update repaints everything and sets the cursor again.
@@ -73,8 +81,9 @@ std::vector<std::uint8_t> CellsOnTerminal(const std::uint8_t* cells, int columns
 // records them. Every cell's character goes through the CP437 glyph table,
 // unless codePoints (one per cell, as the BIOS code point plane holds them)
 // gives the cell a code point that may be shown: then its UTF-8 is written,
-// and nothing for the VideoWideTail cell after it (null when the plane holds
-// only 0, which costs nothing). The cursor's coming row,
+// and nothing for the VideoWideTail cell after it. codePoints is null when the
+// plane holds only 0 (it may be given then too, at the cost of comparing it
+// with what is shown). The cursor's coming row,
 // when given, is drawn last, so that after typing the drawing ends where the
 // cursor goes.
 void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int columns, int rows,

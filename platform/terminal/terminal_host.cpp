@@ -47,6 +47,7 @@ struct Face {
     Clock::time_point lastRead;        // when the terminal's bytes were last read
     bool typeAheadAsked = true;        // whether type-ahead was asked for since then
     int terminalColumns = 0, terminalRows = 0; // the terminal's size; 0: the BIOS screen's
+    std::string frame; // the bytes of the frame being sent; kept so that no frame allocates them
 };
 
 Face face;
@@ -117,7 +118,8 @@ void Show()
         ShowAlternateScreen();
         ForgetPicture(face.picture); // the alternate screen starts empty
     }
-    std::string out;
+    std::string& out = face.frame;
+    out.clear();
     if (cellsChanged) AppendCells(out);
     // The cursor goes with every frame, so a frame is whole in one write; after
     // typing it already stands where the drawing ended.
@@ -126,7 +128,10 @@ void Show()
     // A large frame is sent as one synchronized update where the terminal has
     // them, so it never shows half drawn; small ones are not worth the bytes.
     constexpr std::size_t LargeFrame = 1024;
-    if (out.size() > LargeFrame) out = "\x1b[?2026h" + out + "\x1b[?2026l";
+    if (out.size() > LargeFrame) {
+        out.insert(0, "\x1b[?2026h");
+        out += "\x1b[?2026l";
+    }
     WriteTerminal(out);
 }
 
