@@ -92,7 +92,7 @@ TEST(LineCells, AnswersFollowTheLineNotTheLastOneAsked)
         EXPECT_EQ(CellOfColumn(TextMode::Utf8, latin, 3), 1);
         EXPECT_EQ(CellOfColumn(TextMode::Utf8, wide, 3), 2);
         EXPECT_EQ(CharactersBefore(TextMode::Utf8, wide, 3), 1);
-        EXPECT_EQ(PlaceOfColumn(TextMode::Utf8, latin, 3).cell, 1);  // the second é
+        EXPECT_EQ(PlaceOfColumn(TextMode::Utf8, latin, 3).cell, 1); // the second é
         EXPECT_EQ(PlaceOfColumn(TextMode::Utf8, wide, 3).cells, 2); // inside 中
     }
 }
