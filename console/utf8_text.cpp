@@ -22,30 +22,12 @@ struct DrawnCharacter {
 
 bool IsC1Control(std::uint32_t codePoint) { return codePoint >= 0x80 && codePoint <= 0x9F; }
 
-// The upper half of code page 437 by glyph: for each code point up to the
-// highest glyph, the byte of 80h and above that shows it (the lowest when two
-// do), 0 for none. A look-up for every drawn character beyond ASCII.
-struct HighHalfByGlyph {
-    std::vector<std::uint8_t> bytes;
-    HighHalfByGlyph()
-    {
-        for (int code = 0xFF; code >= 0x80; --code) { // downwards: the lowest byte of a glyph stays
-            const std::uint32_t glyph = Cp437ToUnicode(static_cast<std::uint8_t>(code));
-            if (glyph >= bytes.size()) bytes.resize(glyph + 1, 0);
-            bytes[glyph] = static_cast<std::uint8_t>(code);
-        }
-    }
-};
-
 // The byte that shows the character itself: ASCII as it is, else the byte of
 // 80h and above whose glyph it is; -1 when code page 437 has no such byte
 // (a character that only resembles a glyph is not that glyph).
 int Cp437ByteOf(std::uint32_t codePoint)
 {
-    if (codePoint < 0x80) return static_cast<int>(codePoint);
-    static const HighHalfByGlyph table;
-    const std::uint8_t byte = codePoint < table.bytes.size() ? table.bytes[codePoint] : 0;
-    return byte != 0 ? byte : -1;
+    return codePoint < 0x80 ? static_cast<int>(codePoint) : HighCodeOfGlyph(codePoint);
 }
 
 // Most characters come without marks: at most this many code points of a
@@ -122,6 +104,23 @@ struct ScreenRow {
     }
 };
 
+// Puts the run of characters from at that Latin text is mostly made of
+// besides ASCII: below U+0300 and past the C1 controls, no mark after them, so
+// each is one cell drawn from its code point alone. Returns where it ends.
+std::size_t PutLatinRun(const ScreenRow& row, std::string_view text, std::size_t at, int& cell, int& written, int x,
+                        int firstCell, int cells, std::uint8_t colour)
+{
+    for (; written < cells && at < text.size(); at += 2, ++cell) {
+        const std::uint32_t codePoint = TwoByteCharacterBelowMarksAt(text, at);
+        if (codePoint == 0 || IsC1Control(codePoint) || MarkMayStartAt(text, at + 2)) break;
+        if (cell < firstCell) continue;
+        const int glyph = Cp437ByteOf(codePoint);
+        if (glyph >= 0) row.Put(x + written++, static_cast<std::uint8_t>(glyph), colour, 0);
+        else row.Put(x + written++, BeyondCp437Byte, colour, codePoint);
+    }
+    return at;
+}
+
 } // namespace
 
 int WriteUtf8Text(int x, int y, std::uint8_t colour, std::uint8_t invalidColour, std::string_view text, int firstCell,
@@ -139,6 +138,10 @@ int WriteUtf8Text(int x, int y, std::uint8_t colour, std::uint8_t invalidColour,
             WriteText(x + written, y, colour, text.substr(at + hidden, static_cast<std::size_t>(shown)));
             written += shown;
             cell += static_cast<int>(run - at);
+            at = run;
+            continue;
+        }
+        if (const std::size_t run = PutLatinRun(row, text, at, cell, written, x, firstCell, cells, colour); run > at) {
             at = run;
             continue;
         }

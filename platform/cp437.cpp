@@ -54,6 +54,15 @@ constexpr auto CodesByGlyph = [] {
     return byGlyph;
 }();
 
+// For each code point below 100h, the code of 80h and above whose glyph it is
+// (the lowest), 0 for none: the Latin letters drawn from UTF-8 text.
+constexpr auto HighCodesOfLatin1 = [] {
+    std::array<std::uint8_t, 0x100> codes{};
+    for (int code = 0xFF; code >= 0x80; --code)
+        if (GlyphOf(code) < codes.size()) codes[GlyphOf(code)] = static_cast<std::uint8_t>(code);
+    return codes;
+}();
+
 struct Utf8Glyphs {
     std::array<std::string, 256> text;
     Utf8Glyphs()
@@ -83,6 +92,14 @@ int UnicodeToCp437(char32_t character)
     for (auto [lookalike, code] : Lookalikes)
         if (lookalike == character) return code;
     return -1;
+}
+
+int HighCodeOfGlyph(char32_t glyph)
+{
+    if (glyph < HighCodesOfLatin1.size()) return HighCodesOfLatin1[glyph] != 0 ? HighCodesOfLatin1[glyph] : -1;
+    const auto found = std::lower_bound(CodesByGlyph.begin(), CodesByGlyph.end(),
+                                        std::pair<char32_t, std::uint8_t>{glyph, 0x80});
+    return found != CodesByGlyph.end() && found->first == glyph ? found->second : -1;
 }
 
 int Utf8SequenceLength(std::uint8_t lead)

@@ -16,6 +16,9 @@ std::string_view Cp437Utf8(std::uint8_t code);
 // so typed and pasted ASCII (control characters included) stays as it is; the
 // PC's pictures map to their low codes (☺ gives 0x01, ⌂ gives 0x7F).
 int UnicodeToCp437(char32_t character);
+// The code of 80h and above whose glyph is exactly the character (the lowest
+// where two are), or -1: no control picture, no look-alike.
+int HighCodeOfGlyph(char32_t glyph);
 
 // Length of the UTF-8 sequence that starts with this byte, 0 for a byte that
 // cannot start one.

@@ -32,6 +32,16 @@ TEST(Cp437, GlyphsAndTheirCodes)
     EXPECT_EQ(UnicodeToCp437(U'\r'), '\r');
 }
 
+// Drawing UTF-8 text takes a character for a byte of 80h and above only when
+// that byte's glyph is exactly it.
+TEST(Cp437, HighCodesOfGlyphs)
+{
+    for (int code = 0x80; code < 256; ++code)
+        EXPECT_EQ(HighCodeOfGlyph(Cp437ToUnicode(static_cast<std::uint8_t>(code))), code) << code;
+    for (char32_t other : {U'a', U'☺', U'⌂', U'β', U'€', U'\u0100', U'\u0300'}) // ASCII, pictures, look-alike, none
+        EXPECT_EQ(HighCodeOfGlyph(other), -1) << static_cast<std::uint32_t>(other);
+}
+
 TEST(Cp437, EveryGlyphReadsBackAsItsCode)
 {
     for (int code = 1; code < 256; ++code) {

@@ -78,6 +78,25 @@ TEST(LineCells, Cp437ColumnsAreCells)
 
 // The cursor's place in one walk is what the column, cell and step functions
 // give one by one, at every column of lines of each kind, in both modes.
+// The last walk is remembered: a line of the same length and column but other
+// bytes (as after typing over a character) gets its own answer.
+TEST(LineCells, AnswersFollowTheLineNotTheLastOneAsked)
+{
+    const std::string latin =
+                          "\xC3\xA9\xC3\xA9"
+                          "a",
+                      wide =
+                          "\xE4\xB8\xAD"
+                          "ab"; // the same 5 bytes long
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(CellOfColumn(TextMode::Utf8, latin, 3), 1);
+        EXPECT_EQ(CellOfColumn(TextMode::Utf8, wide, 3), 2);
+        EXPECT_EQ(CharactersBefore(TextMode::Utf8, wide, 3), 1);
+        EXPECT_EQ(PlaceOfColumn(TextMode::Utf8, latin, 3).cell, 1); // the second é
+        EXPECT_EQ(PlaceOfColumn(TextMode::Utf8, wide, 3).cells, 2); // inside 中
+    }
+}
+
 TEST(LineCells, PlaceOfColumnAgreesWithTheStepFunctions)
 {
     const std::string lines[] = {Mixed, "plain ASCII", "",

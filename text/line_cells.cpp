@@ -3,6 +3,7 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -25,19 +26,65 @@ bool OneCellPerByte(TextMode mode, std::string_view line)
     return bits < 0x80;
 }
 
+// What one walk from the start of a UTF-8 line to a column finds.
+struct ColumnFacts {
+    int cell;       // CellOfColumn
+    int characters; // CharactersBefore
+    ColumnPlace place;
+};
+
+ColumnFacts WalkToColumn(std::string_view line, int column)
+{
+    const std::size_t end = OffsetOf(line, column);
+    int cells = 0, steps = 0;
+    ColumnPlace place{ColumnOf(line.size()), 0, 0};
+    bool placed = false;
+    for (std::size_t at = 0; at < line.size();) {
+        const Utf8Step step = StepAt(line, at);
+        if (!placed && step.next > end) {
+            place = {ColumnOf(at), cells, step.cells};
+            placed = true;
+        }
+        if (at >= end) break;
+        cells += step.cells;
+        ++steps;
+        at = step.next;
+    }
+    if (!placed) place.cell = cells;
+    const int beyond = std::max(column - 1 - static_cast<int>(line.size()), 0);
+    return {cells + beyond, steps + beyond, place};
+}
+
+// The facts of the last line and column walked to: drawing a key's result asks
+// about the same line and cursor column several times (the view's scroll, the
+// cursor's cell, the status bar's column), and each walk would decode the line
+// up to the cursor again.
+struct LastWalk {
+    char text[256];
+    std::size_t length = 0;
+    int column = 0; // 0: none yet
+    ColumnFacts facts{};
+};
+
+const ColumnFacts& FactsOfColumn(std::string_view line, int column)
+{
+    static LastWalk last;
+    if (column == last.column && line.size() == last.length && std::memcmp(line.data(), last.text, line.size()) == 0)
+        return last.facts;
+    last.facts = WalkToColumn(line, column);
+    const bool kept = line.size() <= sizeof last.text; // a longer text is walked each time
+    last.length = kept ? line.size() : 0;
+    last.column = kept ? column : 0;
+    if (kept) std::memcpy(last.text, line.data(), line.size());
+    return last.facts;
+}
+
 } // namespace
 
 int CellOfColumn(TextMode mode, std::string_view line, int column)
 {
     if (OneCellPerByte(mode, line)) return column - 1;
-    const std::size_t end = OffsetOf(line, column);
-    int cells = 0;
-    for (std::size_t at = 0; at < end;) {
-        const Utf8Step step = StepAt(line, at);
-        cells += step.cells;
-        at = step.next;
-    }
-    return cells + std::max(column - 1 - static_cast<int>(line.size()), 0);
+    return FactsOfColumn(line, column).cell;
 }
 
 int ColumnOfCell(TextMode mode, std::string_view line, int cell)
@@ -71,10 +118,7 @@ int PreviousColumn(TextMode mode, std::string_view line, int column)
 int CharactersBefore(TextMode mode, std::string_view line, int column)
 {
     if (OneCellPerByte(mode, line)) return column - 1;
-    const std::size_t end = OffsetOf(line, column);
-    int steps = 0;
-    for (std::size_t at = 0; at < end; at = NextCharacterStart(line, at)) ++steps;
-    return steps + std::max(column - 1 - static_cast<int>(line.size()), 0);
+    return FactsOfColumn(line, column).characters;
 }
 
 int CharacterColumnAt(TextMode mode, std::string_view line, int column)
@@ -100,12 +144,5 @@ ColumnPlace PlaceOfColumn(TextMode mode, std::string_view line, int column)
         const bool inside = mode == TextMode::Cp437 || offset < line.size();
         return {ColumnOf(offset), static_cast<int>(offset), inside ? 1 : 0};
     }
-    int cells = 0;
-    for (std::size_t at = 0; at < line.size();) {
-        const Utf8Step step = StepAt(line, at);
-        if (step.next > offset) return {ColumnOf(at), cells, step.cells};
-        cells += step.cells;
-        at = step.next;
-    }
-    return {ColumnOf(line.size()), cells, 0};
+    return FactsOfColumn(line, column).place;
 }

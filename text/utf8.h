@@ -37,6 +37,21 @@ struct Utf8Step {
     Utf8Character first{};
 };
 Utf8Step StepAtAnyCharacter(std::string_view line, std::size_t at);
+// The code point of a character of two bytes below U+0300 (one cell, never a
+// mark) at offset at; 0 for anything else there.
+inline std::uint32_t TwoByteCharacterBelowMarksAt(std::string_view line, std::size_t at)
+{
+    const unsigned char lead = static_cast<unsigned char>(line[at]);
+    if (lead < 0xC2 || lead > 0xCB || at + 1 >= line.size()) return 0;
+    const unsigned char second = static_cast<unsigned char>(line[at + 1]);
+    return (second & 0xC0) == 0x80 ? (lead & 0x1Fu) << 6 | (second & 0x3Fu) : 0;
+}
+// False when the byte at offset at starts no mark: the end of the line, or a
+// byte below CCh (ASCII, a character below U+0300 or an invalid byte).
+inline bool MarkMayStartAt(std::string_view line, std::size_t at)
+{
+    return at < line.size() && static_cast<unsigned char>(line[at]) >= 0xCC;
+}
 // StepAtAnyCharacter, with the commonest steps taken inline: ASCII or a
 // character below U+0300 (one cell, never a mark) that a byte below CCh
 // follows (ASCII, a character below U+0300 or an invalid byte: never a mark)
@@ -44,14 +59,11 @@ Utf8Step StepAtAnyCharacter(std::string_view line, std::size_t at);
 inline Utf8Step StepAt(std::string_view line, std::size_t at)
 {
     if (at < line.size()) {
-        const auto byte = [line](std::size_t i) { return static_cast<unsigned char>(line[i]); };
-        const unsigned char lead = byte(at);
-        std::size_t next = at + 1;
-        std::uint32_t codePoint = lead;
-        const bool twoBytes = lead >= 0xC2 && lead <= 0xCB && next < line.size() && (byte(next) & 0xC0) == 0x80;
-        if (twoBytes) codePoint = (lead & 0x1Fu) << 6 | (byte(next++) & 0x3Fu);
-        if ((lead < 0x80 || twoBytes) && (next == line.size() || byte(next) < 0xCC))
-            return {next, 1, {codePoint, static_cast<std::uint8_t>(next - at), true}};
+        const unsigned char lead = static_cast<unsigned char>(line[at]);
+        const std::uint32_t below = lead < 0x80 ? lead : TwoByteCharacterBelowMarksAt(line, at);
+        const std::size_t next = at + (lead < 0x80 ? 1 : 2);
+        if ((lead < 0x80 || below != 0) && !MarkMayStartAt(line, next))
+            return {next, 1, {below, static_cast<std::uint8_t>(next - at), true}};
     }
     return StepAtAnyCharacter(line, at);
 }
