@@ -86,21 +86,23 @@ std::size_t AsciiRunEnd(std::string_view text, std::size_t at)
 int DrawnCells(const Utf8Step& step) { return !step.first.valid || IsC1Control(step.first.codePoint) ? 1 : step.cells; }
 
 // A row of the shadow screen and its plane, found once for all the cells a
-// text puts there.
+// text puts there. Most cells keep their plane value (none, as a rule), and
+// those are left alone.
 struct ScreenRow {
     std::uint8_t* cells;
     std::size_t firstPlaneCell;
+    const std::uint32_t* planeValues;
 
     explicit ScreenRow(int y)
         : cells(ShadowScreen() + static_cast<std::ptrdiff_t>(y) * RowBytes()),
-          firstPlaneCell(static_cast<std::size_t>(y) * RowBytes() / 2)
+          firstPlaneCell(static_cast<std::size_t>(y) * RowBytes() / 2), planeValues(ShadowPlaneCells() + firstPlaneCell)
     {
     }
     void Put(int x, std::uint8_t byte, std::uint8_t colour, std::uint32_t planeValue) const
     {
         cells[2 * x] = byte;
         cells[2 * x + 1] = colour;
-        SetShadowPlaneCell(firstPlaneCell + static_cast<std::size_t>(x), planeValue);
+        if (planeValues[x] != planeValue) SetShadowPlaneCell(firstPlaneCell + static_cast<std::size_t>(x), planeValue);
     }
 };
 
