@@ -36,21 +36,23 @@ struct ColumnFacts {
 ColumnFacts WalkToColumn(std::string_view line, int column)
 {
     const std::size_t end = OffsetOf(line, column);
+    std::size_t at = 0;
     int cells = 0, steps = 0;
-    ColumnPlace place{ColumnOf(line.size()), 0, 0};
-    bool placed = false;
-    for (std::size_t at = 0; at < line.size();) {
-        const Utf8Step step = StepAt(line, at);
-        if (!placed && step.next > end) {
-            place = {ColumnOf(at), cells, step.cells};
-            placed = true;
-        }
-        if (at >= end) break;
+    Utf8Step step{};
+    while (at < line.size()) {
+        step = StepAt(line, at);
+        if (step.next > end) break;
         cells += step.cells;
         ++steps;
         at = step.next;
     }
-    if (!placed) place.cell = cells;
+    // at: the start of the step that holds end, or the line's end.
+    const ColumnPlace place = at < line.size() ? ColumnPlace{ColumnOf(at), cells, step.cells}
+                                               : ColumnPlace{ColumnOf(line.size()), cells, 0};
+    if (at < end) { // end falls inside that step: it counts as before the column
+        cells += step.cells;
+        ++steps;
+    }
     const int beyond = std::max(column - 1 - static_cast<int>(line.size()), 0);
     return {cells + beyond, steps + beyond, place};
 }
