@@ -76,8 +76,7 @@ DrawnCharacter DrawnStep(std::string_view text, std::size_t at, const Utf8Step& 
 // 80h and above stays out, as a mark may belong to it.
 std::size_t AsciiRunEnd(std::string_view text, std::size_t at)
 {
-    std::size_t end = at;
-    while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80) ++end;
+    const std::size_t end = AsciiEnd(text, at);
     return end < text.size() && end > at ? end - 1 : end;
 }
 

@@ -3,7 +3,6 @@
 #include "text/utf8.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -17,19 +16,10 @@ int ColumnOf(std::size_t offset) { return static_cast<int>(offset) + 1; }
 
 // Each byte is one character of one cell: every byte of a code page 437 line,
 // and every byte of a UTF-8 line of ASCII alone, the common case that then
-// costs one scan instead of a decoding. The scan takes eight bytes at a time.
+// costs one scan instead of a decoding.
 bool OneCellPerByte(TextMode mode, std::string_view line)
 {
-    if (mode == TextMode::Cp437) return true;
-    constexpr std::uint64_t HighBits = 0x8080808080808080u;
-    std::size_t at = 0;
-    for (std::uint64_t word; at + sizeof word <= line.size(); at += sizeof word) {
-        std::memcpy(&word, line.data() + at, sizeof word);
-        if (word & HighBits) return false;
-    }
-    for (; at < line.size(); ++at)
-        if (static_cast<unsigned char>(line[at]) >= 0x80) return false;
-    return true;
+    return mode == TextMode::Cp437 || AsciiEnd(line, 0) == line.size();
 }
 
 // What one walk from the start of a UTF-8 line to a column finds.

@@ -5,6 +5,8 @@
 #include "platform/cp437.h"
 #include "text/unicode_tables.h"
 
+#include <cstring>
+
 namespace {
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
@@ -144,4 +146,15 @@ std::size_t PreviousCharacterStart(std::string_view line, std::size_t at)
         start = before;
     }
     return start;
+}
+
+std::size_t AsciiEnd(std::string_view text, std::size_t at)
+{
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    for (std::uint64_t word; at + sizeof word <= text.size(); at += sizeof word) { // eight bytes at a time
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (word & HighBits) break; // the bytes below find which
+    }
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+    return at;
 }

@@ -75,3 +75,6 @@ inline std::size_t NextCharacterStart(std::string_view line, std::size_t at) { r
 // and joined characters that belong to it as NextCharacterStart does; 0 at or
 // before the start of the line.
 std::size_t PreviousCharacterStart(std::string_view line, std::size_t at);
+// The offset of the first byte of 80h and above from at on, or the length of
+// the text: where the ASCII that starts at at ends.
+std::size_t AsciiEnd(std::string_view text, std::size_t at);
