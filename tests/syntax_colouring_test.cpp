@@ -263,8 +263,8 @@ struct RandomRow {
     {
         std::vector<std::string> keywords;
         for (const SyntaxKeyword* k = language.keywords; k; k = k->next) keywords.emplace_back(k->text.View());
-        const std::string pieces[] = {"x", "ab", "_q9", "0x1F", "longer_than_sixteen_chars", "\xE9t\xE9",
-                                      "\x82", "\xB3\xC4", "\xFE", std::string(1, '\0')};
+        const std::string pieces[] = {"x",         "ab",   "_q9",      "0x1F", "longer_than_sixteen_chars",
+                                      "\xE9t\xE9", "\x82", "\xB3\xC4", "\xFE", std::string(1, '\0')};
         const std::string delimiters = ",.()+*-:=<>#$@^%?;!~&|\\{}[]\"/'`";
         std::string text;
         const int blankTail = std::uniform_int_distribution<int>(0, Width)(random);
