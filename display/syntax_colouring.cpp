@@ -3,34 +3,10 @@
 #include "console/utf8_text.h"
 #include "display/syntax_languages.h"
 
-#include <string_view>
-
 namespace {
 
 constexpr std::uint8_t& CharAt(std::uint8_t* row, int cell) { return row[2 * cell]; }
 constexpr std::uint8_t& AttributeAt(std::uint8_t* row, int cell) { return row[2 * cell + 1]; }
-
-// The word being gathered while a row is scanned. Only the first 16 characters
-// are kept: a longer word is never a keyword, so it needs no text.
-struct OpenWord {
-    bool open = false;
-    int start = 0;  // its first cell
-    int length = 0; // characters so far, also past the 16 kept
-    char text[KeywordCapacity];
-
-    void Add(int cell, unsigned char c)
-    {
-        if (!open) {
-            open = true;
-            start = cell;
-            length = 0;
-        }
-        if (length < static_cast<int>(KeywordCapacity)) text[length] = static_cast<char>(c);
-        ++length;
-    }
-    bool MayBeKeyword() const { return open && length >= 2 && length <= static_cast<int>(KeywordCapacity); }
-    std::string_view Text() const { return {text, static_cast<std::size_t>(length)}; }
-};
 
 // The character a cell shows to the colouring. In a code page 437 row that is
 // its byte. A UTF-8 row has every character beyond ASCII as a byte of 80h and
@@ -54,6 +30,21 @@ bool IsBlankCell(std::uint8_t* row, const std::uint32_t* plane, int cell)
     return c == ' ' || c == 0;
 }
 
+// The cells start .. end - 1 hold a word that a text-coloured non-word cell
+// ended: a keyword of the language gets the syntax colour. Its text is only
+// gathered for a word of 2 to 16 characters, as no other can be a keyword.
+template <bool Utf8>
+void ColourKeyword(const SyntaxLanguage& language, std::uint8_t* row, const std::uint32_t* plane, int start, int end,
+                   std::uint8_t syntaxColour)
+{
+    const int length = end - start;
+    if (length < 2 || length > static_cast<int>(KeywordCapacity)) return;
+    char text[KeywordCapacity];
+    for (int i = 0; i < length; ++i) text[i] = static_cast<char>(CharacterOf<Utf8>(row, plane, start + i));
+    if (!IsKeyword(language, {text, static_cast<std::size_t>(length)})) return;
+    for (int cell = start; cell < end; ++cell) AttributeAt(row, cell) = syntaxColour;
+}
+
 template <bool Utf8>
 void ColourWords(const SyntaxLanguage& language, const std::uint32_t* plane, std::int16_t count,
                  std::uint8_t syntaxColour, std::uint8_t textColour, std::uint8_t* row)
@@ -63,25 +54,30 @@ void ColourWords(const SyntaxLanguage& language, const std::uint32_t* plane, std
     int end = count;
     while (end > 0 && IsBlankCell<Utf8>(row, plane, end - 1)) --end;
     if (end < count) ++end;
-    OpenWord word;
-    for (int cell = 0; cell < end; ++cell) {
+    // In a UTF-8 row a character beyond ASCII belongs to words (so an
+    // identifier next to "é" is no keyword), unless it is one of the
+    // language's delimiters (box drawing in plain text).
+    constexpr std::uint8_t inWord = Utf8 ? CellInUtf8Word : CellInWord;
+    auto classesOf = [&](int cell) { return language.cellClasses[CharacterOf<Utf8>(row, plane, cell)]; };
+    for (int cell = 0; cell < end;) {
         if (AttributeAt(row, cell) != textColour) {
-            word.open = false;
+            ++cell;
             continue;
         }
-        unsigned char c = CharacterOf<Utf8>(row, plane, cell);
-        // In a UTF-8 row a character beyond ASCII belongs to words (so an
-        // identifier next to "é" is no keyword), unless it is one of the
-        // language's delimiters (box drawing in plain text).
-        const std::uint8_t classes = language.cellClasses[c];
-        if (classes & (Utf8 ? CellInUtf8Word : CellInWord)) {
-            word.Add(cell, c);
+        const std::uint8_t classes = classesOf(cell);
+        if (!(classes & inWord)) {
+            if (classes & CellIsDelimiter) AttributeAt(row, cell) = syntaxColour;
+            ++cell;
             continue;
         }
-        if (word.MayBeKeyword() && IsKeyword(language, word.Text()))
-            for (int wordCell = word.start; wordCell < cell; ++wordCell) AttributeAt(row, wordCell) = syntaxColour;
-        word.open = false;
-        if (classes & CellIsDelimiter) AttributeAt(row, cell) = syntaxColour;
+        // A word runs to the first cell that is of another colour or no word
+        // character. Only a text-coloured one ends it (and is looked at next
+        // as any cell); another colour drops it, and so does the row's end.
+        const int wordStart = cell;
+        do ++cell;
+        while (cell < end && AttributeAt(row, cell) == textColour && (classesOf(cell) & inWord));
+        if (cell < end && AttributeAt(row, cell) == textColour)
+            ColourKeyword<Utf8>(language, row, plane, wordStart, cell, syntaxColour);
     }
 }
 
@@ -120,10 +116,15 @@ void MarkPartner(std::int16_t count, std::int16_t cursorCell, std::uint8_t mark,
 void HighlightRow(std::uint8_t languageId, std::int16_t count, std::uint8_t syntaxColour, std::uint8_t textColour,
                   std::uint8_t* row, const std::uint32_t* plane)
 {
-    const SyntaxLanguage* language = FindLanguage(languageId);
-    if (!language) return;
-    if (plane) ColourWords<true>(*language, plane, count, syntaxColour, textColour, row);
-    else ColourWords<false>(*language, plane, count, syntaxColour, textColour, row);
+    if (const SyntaxLanguage* language = FindLanguage(languageId))
+        HighlightRow(*language, count, syntaxColour, textColour, row, plane);
+}
+
+void HighlightRow(const SyntaxLanguage& language, std::int16_t count, std::uint8_t syntaxColour,
+                  std::uint8_t textColour, std::uint8_t* row, const std::uint32_t* plane)
+{
+    if (plane) ColourWords<true>(language, plane, count, syntaxColour, textColour, row);
+    else ColourWords<false>(language, plane, count, syntaxColour, textColour, row);
 }
 
 void MarkMatchingBracket(std::int16_t count, std::int16_t cursorCell, std::uint8_t mark, std::uint8_t* row,

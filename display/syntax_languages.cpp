@@ -96,14 +96,16 @@ bool IsKeyword(const SyntaxLanguage& language, std::string_view word)
 {
     // Stored texts hold at most 16 characters, so a longer word cannot be equal.
     if (word.size() > KeywordCapacity) return false;
-    ShortString<KeywordCapacity> key{word};
-    if (!language.caseSensitive)
-        for (int i = 0; i < key.length; ++i)
-            if (key.chars[i] >= 'a' && key.chars[i] <= 'z') key.chars[i] = static_cast<char>(key.chars[i] - 32);
-    std::uint16_t hash = HashText(key.View());
+    char cased[KeywordCapacity];
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        cased[i] = !language.caseSensitive && c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
+    const std::string_view key{cased, word.size()};
+    const std::uint16_t hash = HashText(key);
     if (!language.keywordHashes.test(hash & 0xFF)) return false;
     for (const SyntaxKeyword* keyword = language.keywords; keyword; keyword = keyword->next)
-        if (keyword->hash == hash && keyword->text.View() == key.View()) return true;
+        if (keyword->hash == hash && keyword->text.View() == key) return true;
     return false;
 }
 
