@@ -253,8 +253,8 @@ struct ReferenceColouring {
 };
 
 // Rows built from keywords of every case, other words, digits, delimiters,
-// blanks, 0 bytes, bytes above 127, a few cells in other colours and (in a
-// UTF-8 row) cells with a code point.
+// blanks, 0 bytes, bytes above 127, a few cells in other colours and (in half
+// the UTF-8 rows) cells with a code point.
 struct RandomRow {
     std::vector<std::uint8_t> cells = std::vector<std::uint8_t>(2 * Width);
     std::vector<std::uint32_t> plane = std::vector<std::uint32_t>(Width);
@@ -284,11 +284,12 @@ struct RandomRow {
             }
         }
         text.resize(Width, ' ');
+        const bool codePoints = utf8 && random() % 2 == 0; // a UTF-8 row may hold none
         for (int cell = 0; cell < Width; ++cell) {
             cells[2 * cell] = static_cast<std::uint8_t>(text[static_cast<std::size_t>(cell)]);
             const unsigned colour = random() % 40;
             cells[2 * cell + 1] = colour == 0 ? Selection : colour == 1 ? InvalidByteColour : Text;
-            plane[static_cast<std::size_t>(cell)] = utf8 && random() % 25 == 0 ? 0x1F600 : 0;
+            plane[static_cast<std::size_t>(cell)] = codePoints && random() % 25 == 0 ? 0x1F600 : 0;
         }
     }
 };
