@@ -54,18 +54,19 @@ bool IsBlankCell(std::uint8_t* row, const std::uint32_t* plane, int cell)
     return c == ' ' || c == 0;
 }
 
-// The cells start .. end - 1 hold a word that a text-coloured non-word cell
-// ended: a keyword of the language gets the syntax colour. Its text is only
-// gathered for a word of 2 to 16 characters, as no other can be a keyword.
+// A word of 2 to 16 characters may be a keyword; no other can be.
+constexpr bool MayBeKeyword(int length) { return length >= 2 && length <= static_cast<int>(KeywordCapacity); }
+
+// The cells start .. end - 1 hold a word that may be a keyword and that a
+// text-coloured non-word cell ended: a keyword of the language gets the
+// syntax colour.
 template <RowKind Kind>
 void ColourKeyword(const SyntaxLanguage& language, std::uint8_t* row, const std::uint32_t* plane, int start, int end,
                    std::uint8_t syntaxColour)
 {
-    const int length = end - start;
-    if (length < 2 || length > static_cast<int>(KeywordCapacity)) return;
     char text[KeywordCapacity];
-    for (int i = 0; i < length; ++i) text[i] = static_cast<char>(CharacterOf<Kind>(row, plane, start + i));
-    if (!IsKeyword(language, {text, static_cast<std::size_t>(length)})) return;
+    for (int i = 0; i < end - start; ++i) text[i] = static_cast<char>(CharacterOf<Kind>(row, plane, start + i));
+    if (!IsKeyword(language, {text, static_cast<std::size_t>(end - start)})) return;
     for (int cell = start; cell < end; ++cell) AttributeAt(row, cell) = syntaxColour;
 }
 
@@ -82,26 +83,22 @@ void ColourWords(const SyntaxLanguage& language, const std::uint32_t* plane, std
     // identifier next to "é" is no keyword), unless it is one of the
     // language's delimiters (box drawing in plain text).
     constexpr std::uint8_t inWord = Kind == RowKind::Cp437 ? CellInWord : CellInUtf8Word;
-    auto classesOf = [&](int cell) { return language.cellClasses[CharacterOf<Kind>(row, plane, cell)]; };
-    for (int cell = 0; cell < end;) {
+    constexpr int noWord = -1;
+    int wordStart = noWord; // the first cell of the open word
+    for (int cell = 0; cell < end; ++cell) {
+        const std::uint8_t classes = language.cellClasses[CharacterOf<Kind>(row, plane, cell)];
         if (AttributeAt(row, cell) != textColour) {
-            ++cell;
+            wordStart = noWord; // another colour drops the open word
             continue;
         }
-        const std::uint8_t classes = classesOf(cell);
-        if (!(classes & inWord)) {
-            if (classes & CellIsDelimiter) AttributeAt(row, cell) = syntaxColour;
-            ++cell;
+        if (classes & inWord) {
+            wordStart = wordStart == noWord ? cell : wordStart;
             continue;
         }
-        // A word runs to the first cell that is of another colour or no word
-        // character. Only a text-coloured one ends it (and is looked at next
-        // as any cell); another colour drops it, and so does the row's end.
-        const int wordStart = cell;
-        do ++cell;
-        while (cell < end && AttributeAt(row, cell) == textColour && (classesOf(cell) & inWord));
-        if (cell < end && AttributeAt(row, cell) == textColour)
+        if (wordStart != noWord && MayBeKeyword(cell - wordStart))
             ColourKeyword<Kind>(language, row, plane, wordStart, cell, syntaxColour);
+        wordStart = noWord;
+        if (classes & CellIsDelimiter) AttributeAt(row, cell) = syntaxColour;
     }
 }
 
