@@ -62,6 +62,14 @@ int WriteRowText(const Editor& editor, int row, std::uint8_t colour, std::string
     return cells;
 }
 
+// The cells of a drawn row that its colouring needs: past its text a row
+// holds blanks, which the colouring passes over, so the text and the blank
+// after it (which ends the last word) are enough.
+std::int16_t ColouredCells(const ScreenConfig& c, int textCells)
+{
+    return static_cast<std::int16_t>(std::min<int>(c.width, textCells + 1));
+}
+
 // The selection's ends as they stand on line n, whose text is given: columns
 // count cells (+ 1) in a UTF-8 window, as scrollColumn does; a code page 437
 // window's bytes are its cells.
@@ -157,11 +165,8 @@ void DrawTextArea(Editor& editor)
         const std::string_view text = LineTextView(line);
         const int cells = WriteRowText(editor, row, rowColour, text);
         if (w.selecting) MarkSelectionOnRow(w, row, n, InCells(w, s, n, text));
-        // Past its text a row holds blanks, which the colouring passes over:
-        // it needs the text and the blank after it, which ends the last word.
-        const int coloured = std::min<int>(c.width, cells + 1);
         if (language)
-            HighlightRow(*language, static_cast<std::int16_t>(coloured), c.syntaxColour, c.textColour, RowCells(row),
+            HighlightRow(*language, ColouredCells(c, cells), c.syntaxColour, c.textColour, RowCells(row),
                          RowPlane(w, row));
         line = LineNext(line);
     }
@@ -175,7 +180,7 @@ void DrawCursorRow(Editor& editor)
     if (row >= c.height) return; // a screen of the status row alone has no text row
     const int cursorCell = CursorCell(w);
     SetCursorPos(cursorCell, row);
-    WriteRowText(editor, row, c.textColour, w.lineBuffer.View());
+    const int cells = WriteRowText(editor, row, c.textColour, w.lineBuffer.View());
     if (w.selecting) {
         SelectionEnds s;
         SelectionBounds(w, s.startColumn, s.startLine, s.endColumn, s.endLine);
@@ -183,7 +188,7 @@ void DrawCursorRow(Editor& editor)
         auto [x, k] = SelectionOnCursorRow(w, n, InCells(w, s, n, w.lineBuffer.View()));
         if (k > 0) SetCellColours(x, row, c.selectionColour, k);
     }
-    HighlightRow(w.language, c.width, c.syntaxColour, c.textColour, RowCells(row), RowPlane(w, row));
+    HighlightRow(w.language, ColouredCells(c, cells), c.syntaxColour, c.textColour, RowCells(row), RowPlane(w, row));
     MarkMatchingBracket(c.width, static_cast<std::int16_t>(cursorCell), BracketMark, RowCells(row), RowPlane(w, row));
 }
 

@@ -218,8 +218,10 @@ TEST_F(Utf8Display, AKeywordAtTheRowsEndIsColouredOnlyWhenABlankEndsIt)
     };
     for (TextMode mode : {TextMode::Utf8, TextMode::Cp437})
         for (const Case& c : cases) {
-            Show({"", c.line}, 1, 1, "T.C", 80, mode);
-            EXPECT_EQ(Colours(2, 80).substr(74), c.lastColours) << c.name << (mode == TextMode::Utf8 ? " UTF-8" : "");
+            Show({c.line, c.line}, 1, 1, "T.C", 80, mode); // row 1 the cursor row, row 2 another
+            for (int row : {1, 2})
+                EXPECT_EQ(Colours(row, 80).substr(74), c.lastColours)
+                    << c.name << (mode == TextMode::Utf8 ? " UTF-8" : "") << " row " << row;
         }
 }
 
