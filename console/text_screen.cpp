@@ -67,6 +67,48 @@ int CellsToWrite(int x, int y, int count)
     return n;
 }
 
+// The cell writers build 16 cells at a time in a block and copy it whole: a
+// redraw writes every cell of the screen, and a block's loops of fixed length
+// come out as a few vector instructions.
+constexpr int BlockCells = 16;
+struct CellBlock {
+    std::uint8_t bytes[2 * BlockCells];
+};
+
+CellBlock BlockOf(const std::uint8_t (&characters)[BlockCells], std::uint8_t colour)
+{
+    CellBlock block;
+    for (int i = 0; i < BlockCells; ++i) {
+        block.bytes[2 * i] = characters[i];
+        block.bytes[2 * i + 1] = colour;
+    }
+    return block;
+}
+
+// Writes count cells from cell on, the characters taken from chars, or all
+// one character when chars is null.
+void PutCells(std::uint8_t* cell, int count, const std::uint8_t* chars, std::uint8_t character, std::uint8_t colour)
+{
+    if (count < BlockCells) { // too few for a block
+        for (int i = 0; i < count; ++i) {
+            cell[2 * i] = chars ? chars[i] : character;
+            cell[2 * i + 1] = colour;
+        }
+        return;
+    }
+    auto putBlock = [&](int at) {
+        std::uint8_t characters[BlockCells];
+        if (chars) std::memcpy(characters, chars + at, BlockCells);
+        else std::memset(characters, character, BlockCells);
+        const CellBlock block = BlockOf(characters, colour);
+        std::memcpy(cell + 2 * at, block.bytes, sizeof block.bytes);
+    };
+    // The last block ends at the last cell: it may write some cells of the
+    // block before it again, with the same values.
+    for (int at = 0; at < count - BlockCells; at += BlockCells) putBlock(at);
+    putBlock(count - BlockCells);
+}
+
 void SavePlaneWith(const ScreenSave* save, std::vector<std::uint32_t> values)
 {
     if (!values.empty()) screen.planeSaves.push_back({save, std::move(values)});
@@ -148,12 +190,7 @@ void ClearToRowEnd(int x, int y, std::uint8_t colour) { FillCells(x, y, colour, 
 
 void FillCells(int x, int y, std::uint8_t colour, std::uint8_t character, int count)
 {
-    int n = CellsToWrite(x, y, count);
-    std::uint8_t* cell = CellAt(x, y);
-    for (int i = 0; i < n; ++i) {
-        cell[2 * i] = character;
-        cell[2 * i + 1] = colour;
-    }
+    PutCells(CellAt(x, y), CellsToWrite(x, y, count), nullptr, character, colour);
 }
 
 void SetCellColours(int x, int y, std::uint8_t colour, int count)
@@ -174,12 +211,8 @@ void FillColumnCells(int x, int y, std::uint8_t colour, std::uint8_t character, 
 
 void WriteText(int x, int y, std::uint8_t colour, std::string_view text)
 {
-    int n = CellsToWrite(x, y, static_cast<int>(text.size()));
-    std::uint8_t* cell = CellAt(x, y);
-    for (int i = 0; i < n; ++i) {
-        cell[2 * i] = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
-        cell[2 * i + 1] = colour;
-    }
+    const int n = CellsToWrite(x, y, static_cast<int>(text.size()));
+    PutCells(CellAt(x, y), n, reinterpret_cast<const std::uint8_t*>(text.data()), ' ', colour);
 }
 
 void WriteMarkedText(int x, int y, std::uint8_t firstColour, std::uint8_t secondColour, std::string_view text)

@@ -4,6 +4,7 @@
 #include "console/text_screen.h"
 #include "console/utf8_text.h"
 #include "display/syntax_colouring.h"
+#include "display/syntax_languages.h"
 #include "editing/selection.h"
 #include "text/line_cells.h"
 #include "text/line_store.h"
@@ -43,13 +44,30 @@ const std::uint32_t* RowPlane(const EditWindow& w, int row)
     return IsUtf8(w) ? ShadowPlaneCells() + static_cast<std::ptrdiff_t>(row) * (RowBytes() / 2) : nullptr;
 }
 
-// Writes the visible part of a line's text on a row: bytes as glyphs, or in a
-// UTF-8 window the characters from cell scrollColumn on.
-void WriteRowText(const Editor& editor, int row, std::uint8_t colour, std::string_view text)
+// Writes the visible part of a line's text on a row (bytes as glyphs, or in a
+// UTF-8 window the characters from cell scrollColumn on), then blanks in that
+// colour to the row's end: each cell is written once. The count of text cells.
+int WriteRowText(const Editor& editor, int row, std::uint8_t colour, std::string_view text)
 {
     const EditWindow& w = *editor.currentWindow;
-    if (IsUtf8(w)) WriteUtf8Text(0, row, colour, InvalidByteColour, text, w.scrollColumn, w.config->width);
-    else WriteText(0, row, colour, VisiblePart(editor, text));
+    int cells;
+    if (IsUtf8(w)) {
+        cells = WriteUtf8Text(0, row, colour, InvalidByteColour, text, w.scrollColumn, w.config->width);
+    } else {
+        const std::string_view shown = VisiblePart(editor, text);
+        WriteText(0, row, colour, shown);
+        cells = static_cast<int>(shown.size());
+    }
+    ClearToRowEnd(cells, row, colour);
+    return cells;
+}
+
+// The cells of a drawn row that its colouring needs: past its text a row
+// holds blanks, which the colouring passes over, so the text and the blank
+// after it (which ends the last word) are enough.
+std::int16_t ColouredCells(const ScreenConfig& c, int textCells)
+{
+    return static_cast<std::int16_t>(std::min<int>(c.width, textCells + 1));
 }
 
 // The selection's ends as they stand on line n, whose text is given: columns
@@ -120,12 +138,12 @@ std::pair<int, int> SelectionOnCursorRow(const EditWindow& w, std::int32_t n, co
 
 } // namespace
 
-String255 VisiblePart(const Editor& editor, std::string_view text)
+std::string_view VisiblePart(const Editor& editor, std::string_view text)
 {
     const EditWindow& w = *editor.currentWindow;
     std::size_t scroll = static_cast<std::size_t>(w.scrollColumn);
     if (text.size() < scroll) return {};
-    return String255{text.substr(scroll, static_cast<std::size_t>(std::max<int>(w.config->width, 0)))};
+    return text.substr(scroll, static_cast<std::size_t>(std::max<int>(w.config->width, 0)));
 }
 
 void DrawTextArea(Editor& editor)
@@ -134,6 +152,7 @@ void DrawTextArea(Editor& editor)
     SelectionBounds(*editor.currentWindow, s.startColumn, s.startLine, s.endColumn, s.endLine);
     const EditWindow& w = *editor.currentWindow;
     const ScreenConfig& c = *w.config;
+    const SyntaxLanguage* language = FindLanguage(w.language);
     LineHandle line = w.topLine;
     for (int row = 1; row <= c.height - 1; ++row) {
         if (!line) {
@@ -143,11 +162,12 @@ void DrawTextArea(Editor& editor)
         std::int32_t n = LineNumberOf(line);
         bool inside = w.selecting && StrictlyBetween(n, s.startLine, s.endLine);
         std::uint8_t rowColour = inside ? c.selectionColour : c.textColour;
-        ClearToRowEnd(0, row, rowColour);
-        const String255 text = LineGetText(line);
-        WriteRowText(editor, row, rowColour, text.View());
-        if (w.selecting) MarkSelectionOnRow(w, row, n, InCells(w, s, n, text.View()));
-        HighlightRow(w.language, c.width, c.syntaxColour, c.textColour, RowCells(row), RowPlane(w, row));
+        const std::string_view text = LineTextView(line);
+        const int cells = WriteRowText(editor, row, rowColour, text);
+        if (w.selecting) MarkSelectionOnRow(w, row, n, InCells(w, s, n, text));
+        if (language)
+            HighlightRow(*language, ColouredCells(c, cells), c.syntaxColour, c.textColour, RowCells(row),
+                         RowPlane(w, row));
         line = LineNext(line);
     }
 }
@@ -158,10 +178,9 @@ void DrawCursorRow(Editor& editor)
     const ScreenConfig& c = *w.config;
     int row = w.cursorRow + 1;
     if (row >= c.height) return; // a screen of the status row alone has no text row
-    ClearToRowEnd(0, row, c.textColour);
     const int cursorCell = CursorCell(w);
     SetCursorPos(cursorCell, row);
-    WriteRowText(editor, row, c.textColour, w.lineBuffer.View());
+    const int cells = WriteRowText(editor, row, c.textColour, w.lineBuffer.View());
     if (w.selecting) {
         SelectionEnds s;
         SelectionBounds(w, s.startColumn, s.startLine, s.endColumn, s.endLine);
@@ -169,7 +188,7 @@ void DrawCursorRow(Editor& editor)
         auto [x, k] = SelectionOnCursorRow(w, n, InCells(w, s, n, w.lineBuffer.View()));
         if (k > 0) SetCellColours(x, row, c.selectionColour, k);
     }
-    HighlightRow(w.language, c.width, c.syntaxColour, c.textColour, RowCells(row), RowPlane(w, row));
+    HighlightRow(w.language, ColouredCells(c, cells), c.syntaxColour, c.textColour, RowCells(row), RowPlane(w, row));
     MarkMatchingBracket(c.width, static_cast<std::int16_t>(cursorCell), BracketMark, RowCells(row), RowPlane(w, row));
 }
 

@@ -19,6 +19,6 @@ void DrawTextArea(Editor& editor);
 // The cursor row from lineBuffer; places the hardware cursor.
 void DrawCursorRow(Editor& editor);
 void DrawStatusBar(Editor& editor);
-// The part of a line that the view shows.
-String255 VisiblePart(const Editor& editor, std::string_view text);
+// The part of a line that the view shows (a view into text).
+std::string_view VisiblePart(const Editor& editor, std::string_view text);
 constexpr bool StrictlyBetween(std::int32_t n, std::int32_t lo, std::int32_t hi) { return lo < n && n < hi; }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct SyntaxLanguage;
+
 // Dark-shade block of code page 437, drawn over the matching bracket.
 inline constexpr std::uint8_t BracketMark = 178;
 
@@ -27,6 +29,10 @@ constexpr bool IsWordChar(unsigned char c)
 // unless the language has it as a delimiter.
 void HighlightRow(std::uint8_t languageId, std::int16_t count, std::uint8_t syntaxColour, std::uint8_t textColour,
                   std::uint8_t* row, const std::uint32_t* plane = nullptr);
+// The same for a language already found (display/syntax_languages.h), as a
+// redraw colours every row in the window's one language.
+void HighlightRow(const SyntaxLanguage& language, std::int16_t count, std::uint8_t syntaxColour,
+                  std::uint8_t textColour, std::uint8_t* row, const std::uint32_t* plane = nullptr);
 
 // When the character in cell cursorCell (0-based) is one of ( ) [ ] { }, finds
 // its partner within the count cells of the row, counting nesting of the same

@@ -4,6 +4,7 @@
 #include "platform/heap.h"
 #include "text/string_utils.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -96,14 +97,21 @@ bool IsKeyword(const SyntaxLanguage& language, std::string_view word)
 {
     // Stored texts hold at most 16 characters, so a longer word cannot be equal.
     if (word.size() > KeywordCapacity) return false;
-    ShortString<KeywordCapacity> key{word};
-    if (!language.caseSensitive)
-        for (int i = 0; i < key.length; ++i)
-            if (key.chars[i] >= 'a' && key.chars[i] <= 'z') key.chars[i] = static_cast<char>(key.chars[i] - 32);
-    std::uint16_t hash = HashText(key.View());
+    char upperCased[KeywordCapacity];
+    std::string_view key = word;
+    if (!language.caseSensitive) {
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const char c = word[i];
+            upperCased[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+        }
+        key = {upperCased, word.size()};
+    }
+    const std::uint16_t hash = HashText(key);
     if (!language.keywordHashes.test(hash & 0xFF)) return false;
     for (const SyntaxKeyword* keyword = language.keywords; keyword; keyword = keyword->next)
-        if (keyword->hash == hash && keyword->text.View() == key.View()) return true;
+        if (keyword->hash == hash && keyword->text.length == key.size() &&
+            std::equal(key.begin(), key.end(), keyword->text.chars.begin()))
+            return true;
     return false;
 }
 

@@ -1,12 +1,17 @@
 #include "console/text_screen.h"
+#include "console/utf8_text.h"
 #include "display/syntax_colouring.h"
 #include "display/syntax_languages.h"
 #include "platform/scripted/scripted.h"
 #include "shell/startup.h"
+#include "text/string_utils.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -189,4 +194,127 @@ TEST_F(SyntaxColouring, BracketSearchIgnoresColourButNotTheRowEnd)
     MarkMatchingBracket(7, 7, BracketMark, Row());
     MarkMatchingBracket(7, -1, BracketMark, Row());
     EXPECT_EQ(Characters(8), "f(a(b)c)") << "a cursor cell outside the row changes nothing";
+}
+
+namespace {
+
+// The colouring's rule written out plainly, cell by cell, as the reference for
+// rows of random content: a word is looked up when a text-coloured non-word
+// cell ends it, a cell of another colour drops it, one open at the end stays.
+struct ReferenceColouring {
+    const SyntaxLanguage& language;
+    bool utf8;
+
+    unsigned char CharacterAt(const std::uint8_t* row, const std::uint32_t* plane, int cell) const
+    {
+        return utf8 && plane[cell] != 0 ? BeyondCp437Byte : row[2 * cell];
+    }
+    bool IsDelimiter(unsigned char c) const
+    {
+        if (c <= 32) return false;
+        for (char d : language.delimiters.View()) {
+            if (d == 0) return false;
+            if (static_cast<unsigned char>(d) == c) return true;
+        }
+        return false;
+    }
+    bool InWord(unsigned char c) const { return IsWordChar(c) || (utf8 && c >= 0x80 && !IsDelimiter(c)); }
+    bool Keyword(std::string word) const
+    {
+        if (word.size() < 2 || word.size() > KeywordCapacity) return false;
+        if (!language.caseSensitive)
+            for (char& c : word)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+        for (const SyntaxKeyword* k = language.keywords; k; k = k->next)
+            if (k->text.View() == word && k->hash == HashText(word)) return true;
+        return false;
+    }
+    void Colour(int count, std::uint8_t* row, const std::uint32_t* plane) const
+    {
+        std::string word;
+        int start = -1;
+        for (int cell = 0; cell < count; ++cell) {
+            const unsigned char c = CharacterAt(row, plane, cell);
+            if (row[2 * cell + 1] != Text) {
+                start = -1;
+                continue;
+            }
+            if (InWord(c)) {
+                if (start < 0) word.clear(), start = cell;
+                word += static_cast<char>(c);
+                continue;
+            }
+            if (start >= 0 && Keyword(word))
+                for (int w = start; w < cell; ++w) row[2 * w + 1] = Syntax;
+            start = -1;
+            if (IsDelimiter(c)) row[2 * cell + 1] = Syntax;
+        }
+    }
+};
+
+// Rows built from keywords of every case, other words, digits, delimiters,
+// blanks, 0 bytes, bytes above 127, a few cells in other colours and (in half
+// the UTF-8 rows) cells with a code point.
+struct RandomRow {
+    std::vector<std::uint8_t> cells = std::vector<std::uint8_t>(2 * Width);
+    std::vector<std::uint32_t> plane = std::vector<std::uint32_t>(Width);
+
+    void Fill(std::mt19937& random, const SyntaxLanguage& language, bool utf8)
+    {
+        std::vector<std::string> keywords;
+        for (const SyntaxKeyword* k = language.keywords; k; k = k->next) keywords.emplace_back(k->text.View());
+        const std::string pieces[] = {"x",         "ab",   "_q9",      "0x1F", "longer_than_sixteen_chars",
+                                      "\xE9t\xE9", "\x82", "\xB3\xC4", "\xFE", std::string(1, '\0')};
+        const std::string delimiters = ",.()+*-:=<>#$@^%?;!~&|\\{}[]\"/'`";
+        std::string text;
+        const int blankTail = std::uniform_int_distribution<int>(0, Width)(random);
+        while (static_cast<int>(text.size()) < Width - blankTail) {
+            switch (random() % 5) {
+            case 0:
+                if (!keywords.empty()) {
+                    std::string word = keywords[random() % keywords.size()];
+                    for (char& c : word)
+                        if (random() % 4 == 0) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                    text += word;
+                }
+                break;
+            case 1: text += pieces[random() % std::size(pieces)]; break;
+            case 2: text += delimiters[random() % delimiters.size()]; break;
+            default: text += std::string(1 + random() % 3, ' ');
+            }
+        }
+        text.resize(Width, ' ');
+        const bool codePoints = utf8 && random() % 2 == 0; // a UTF-8 row may hold none
+        for (int cell = 0; cell < Width; ++cell) {
+            cells[2 * cell] = static_cast<std::uint8_t>(text[static_cast<std::size_t>(cell)]);
+            const unsigned colour = random() % 40;
+            cells[2 * cell + 1] = colour == 0 ? Selection : colour == 1 ? InvalidByteColour : Text;
+            plane[static_cast<std::size_t>(cell)] = codePoints && random() % 25 == 0 ? 0x1F600 : 0;
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(SyntaxColouring, RandomRowsColourAsTheRuleSays)
+{
+    std::mt19937 random(1977);
+    RegisterLanguage(31, "|zz|", true, std::string("\xB3;", 2), "Case-sensitive, a delimiter above 127");
+    AddKeyword(31, "Begin");
+    AddKeyword(31, "\xE9t\xE9");
+    for (int language : {0, 1, 2, 4, 6, 8, 9, 31}) {
+        for (bool utf8 : {false, true}) {
+            const ReferenceColouring reference{*FindLanguage(static_cast<std::uint8_t>(language)), utf8};
+            for (int i = 0; i < 400; ++i) {
+                RandomRow row;
+                row.Fill(random, reference.language, utf8);
+                const int count = i % 4 == 0 ? static_cast<int>(random() % (Width + 1)) : Width;
+                std::vector<std::uint8_t> expected = row.cells;
+                reference.Colour(count, expected.data(), row.plane.data());
+                HighlightRow(static_cast<std::uint8_t>(language), static_cast<std::int16_t>(count), Syntax, Text,
+                             row.cells.data(), utf8 ? row.plane.data() : nullptr);
+                ASSERT_EQ(row.cells, expected) << "language " << language << (utf8 ? " UTF-8" : "") << " row " << i;
+            }
+        }
+    }
 }

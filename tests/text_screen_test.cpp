@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 std::uint8_t ShadowChar(int x, int y) { return ShadowScreen()[y * RowBytes() + 2 * x]; }
@@ -78,6 +81,32 @@ TEST(TextScreen, WritersRunOnIntoTheNextRow)
     EXPECT_EQ(ShadowChar(2, 4), 'w');
     EXPECT_EQ(ShadowColour(2, 4), 0x55);
     EXPECT_EQ(ShadowColour(3, 4), 0x07);
+}
+
+TEST(TextScreen, WritersPutEachCellOfAnyLengthAndNoOther)
+{
+    ScriptStart(80, 25);
+    InitScreen();
+    std::string text;
+    for (int i = 0; i < 80; ++i) text += static_cast<char>(i % 2 ? 'a' + i % 26 : 0xB0 + i % 40);
+    // Lengths around the writers' blocks of cells, from several columns.
+    for (int x : {0, 1, 7, 30}) {
+        for (int length = 0; length <= 80 - x; ++length) {
+            FillCells(0, 2, 0x11, '.', 80);
+            WriteText(x, 2, 0x1E, std::string_view(text).substr(0, static_cast<std::size_t>(length)));
+            FillCells(0, 3, 0x11, '.', 80);
+            FillCells(x, 3, 0x4F, '#', length);
+            for (int cell = 0; cell < 80; ++cell) {
+                const bool written = cell >= x && cell < x + length;
+                const auto character = written ? static_cast<std::uint8_t>(text[static_cast<std::size_t>(cell - x)])
+                                               : '.';
+                ASSERT_EQ(ShadowChar(cell, 2), character) << x << " " << length << " " << cell;
+                ASSERT_EQ(ShadowColour(cell, 2), written ? 0x1E : 0x11) << x << " " << length << " " << cell;
+                ASSERT_EQ(ShadowChar(cell, 3), written ? '#' : '.') << x << " " << length << " " << cell;
+                ASSERT_EQ(ShadowColour(cell, 3), written ? 0x4F : 0x11) << x << " " << length << " " << cell;
+            }
+        }
+    }
 }
 
 TEST(TextScreen, SaveStacksGiveBackScreenAndCursor)

@@ -203,6 +203,28 @@ TEST_F(Utf8Display, SyntaxColouringTakesNonAsciiCharactersAsWordCharacters)
     }
 }
 
+TEST_F(Utf8Display, AKeywordAtTheRowsEndIsColouredOnlyWhenABlankEndsIt)
+{
+    struct Case {
+        const char* name;
+        std::string line, lastColours; // the colours of the row's last six cells
+    };
+    const Case cases[] = {
+        {"ending in the last cell", std::string(77, ' ') + "int", "......"},
+        {"ending in the cell before it", std::string(76, ' ') + "int", "..SSS."},
+        {"cut by the right edge", std::string(77, ' ') + "int;", "......"},
+        {"a delimiter in the last cell", std::string(76, ' ') + "int;", "..SSSS"},
+        {"a line of blanks after it", std::string(74, ' ') + "int" + std::string(9, ' '), "SSS..."},
+    };
+    for (TextMode mode : {TextMode::Utf8, TextMode::Cp437})
+        for (const Case& c : cases) {
+            Show({c.line, c.line}, 1, 1, "T.C", 80, mode); // row 1 the cursor row, row 2 another
+            for (int row : {1, 2})
+                EXPECT_EQ(Colours(row, 80).substr(74), c.lastColours)
+                    << c.name << (mode == TextMode::Utf8 ? " UTF-8" : "") << " row " << row;
+        }
+}
+
 TEST_F(Utf8Display, TheMatchingBracketIsFoundAcrossClusters)
 {
     Show({"(e\xCC\x81)", "(\xCC\x81)"});
