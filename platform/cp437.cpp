@@ -54,15 +54,6 @@ constexpr auto CodesByGlyph = [] {
     return byGlyph;
 }();
 
-// For each code point below 100h, the code of 80h and above whose glyph it is
-// (the lowest), 0 for none: the Latin letters drawn from UTF-8 text.
-constexpr auto HighCodesOfLatin1 = [] {
-    std::array<std::uint8_t, 0x100> codes{};
-    for (int code = 0xFF; code >= 0x80; --code)
-        if (GlyphOf(code) < codes.size()) codes[GlyphOf(code)] = static_cast<std::uint8_t>(code);
-    return codes;
-}();
-
 struct Utf8Glyphs {
     std::array<std::string, 256> text;
     Utf8Glyphs()
@@ -94,9 +85,18 @@ int UnicodeToCp437(char32_t character)
     return -1;
 }
 
+// Filled from the top down, so that the lowest code stays where two share a
+// glyph.
+constexpr std::array<std::uint8_t, 0x100> HighCodesOfLatin1 = [] {
+    std::array<std::uint8_t, 0x100> codes{};
+    for (int code = 0xFF; code >= 0x80; --code)
+        if (GlyphOf(code) < codes.size()) codes[GlyphOf(code)] = static_cast<std::uint8_t>(code);
+    return codes;
+}();
+
 int HighCodeOfGlyph(char32_t glyph)
 {
-    if (glyph < HighCodesOfLatin1.size()) return HighCodesOfLatin1[glyph] != 0 ? HighCodesOfLatin1[glyph] : -1;
+    if (glyph < 0x100) return HighCodeOfLatin1Glyph(static_cast<std::uint8_t>(glyph));
     const auto found = std::lower_bound(CodesByGlyph.begin(), CodesByGlyph.end(),
                                         std::pair<char32_t, std::uint8_t>{glyph, 0x80});
     return found != CodesByGlyph.end() && found->first == glyph ? found->second : -1;

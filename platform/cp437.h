@@ -4,6 +4,7 @@
 // reach a terminal as a control character.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,6 +20,13 @@ int UnicodeToCp437(char32_t character);
 // The code of 80h and above whose glyph is exactly the character (the lowest
 // where two are), or -1: no control picture, no look-alike.
 int HighCodeOfGlyph(char32_t glyph);
+// The same for a character below 100h (Latin-1), by a look-up that can be
+// inlined: drawing Latin text asks for each letter.
+extern const std::array<std::uint8_t, 0x100> HighCodesOfLatin1; // 0: none
+inline int HighCodeOfLatin1Glyph(std::uint8_t glyph)
+{
+    return HighCodesOfLatin1[glyph] != 0 ? HighCodesOfLatin1[glyph] : -1;
+}
 
 // Length of the UTF-8 sequence that starts with this byte, 0 for a byte that
 // cannot start one.
