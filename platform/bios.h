@@ -91,6 +91,13 @@ void BiosClearCodePoints();
 // included): a writer that saw the count unchanged since its own last write
 // knows the plane still holds what it wrote.
 std::uint32_t VideoCodePointChanges();
+// The cells of the plane written since the last call, first..end - 1 (none:
+// first == end; all of them after a clear or a change of size), and the start
+// of a new count: the display compares only these with what it shows.
+struct VideoPlaneCells {
+    std::size_t first, end;
+};
+VideoPlaneCells TakeCodePointsWritten();
 // The plane value for count code points drawn in one cell: the code point
 // itself for one, else a cluster value. When the cluster store is full, the
 // first code point alone.

@@ -11,6 +11,16 @@ namespace {
 std::vector<std::uint32_t> plane;
 std::size_t cellsInUse = 0; // cells of the plane that are not 0
 std::uint32_t changes = 0;  // writes and clears so far
+constexpr std::size_t NoCell = static_cast<std::size_t>(-1);
+VideoPlaneCells written{0, NoCell}; // since the display last took them (none: first NoCell, end 0)
+
+void NoteWritten(std::size_t first, std::size_t end)
+{
+    written.first = std::min(written.first, first);
+    written.end = std::max(written.end, end);
+}
+
+void NoteAllWritten() { written = {0, NoCell}; }
 
 std::vector<std::uint32_t>& PlaneOfScreenSize()
 {
@@ -19,6 +29,7 @@ std::vector<std::uint32_t>& PlaneOfScreenSize()
         plane.assign(cells, 0);
         cellsInUse = 0;
         ++changes;
+        NoteAllWritten();
     }
     return plane;
 }
@@ -33,6 +44,7 @@ void BiosWriteCodePoints(std::uint32_t cell, const std::uint32_t* codePoints, st
     if (cell >= cells.size()) return;
     count = std::min<std::uint32_t>(count, static_cast<std::uint32_t>(cells.size() - cell));
     ++changes;
+    NoteWritten(cell, cell + count);
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint32_t& value = cells[cell + i];
         cellsInUse = cellsInUse - (value != 0) + (codePoints[i] != 0);
@@ -51,10 +63,20 @@ void BiosClearCodePoints()
     plane.assign(VideoMemoryBytes() / 2, 0);
     cellsInUse = 0;
     ++changes;
+    NoteAllWritten();
 }
 
 std::uint32_t VideoCodePointChanges()
 {
     PlaneOfScreenSize();
     return changes;
+}
+
+VideoPlaneCells TakeCodePointsWritten()
+{
+    PlaneOfScreenSize();
+    const std::size_t end = std::min(written.end, plane.size());
+    const VideoPlaneCells taken = written.first < end ? VideoPlaneCells{written.first, end} : VideoPlaneCells{0, 0};
+    written = {NoCell, 0};
+    return taken;
 }

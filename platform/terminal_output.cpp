@@ -104,20 +104,21 @@ struct Frame {
     {
         return from < to ? from + FirstChangedCell(RunsFrom(y, from, 0), to - from) : to;
     }
-    void NoteDifferences(int y) const
+    // planeSame: the row's plane values are known to be as shown.
+    void NoteDifferences(int y, bool planeSame = false) const
     {
         const std::size_t first = FirstDifferentByte(Shown(y), Wanted(y), RowBytes());
-        if (first == RowBytes() && !planeInUse) differences[static_cast<std::size_t>(y)] = {columns, -1};
-        else NoteDifferencesFrom(y, first);
+        if (first == RowBytes() && (!planeInUse || planeSame)) differences[static_cast<std::size_t>(y)] = {columns, -1};
+        else NoteDifferencesFrom(y, first, planeSame);
     }
     // NoteDifferences past the row's first different byte (its size: none).
-    void NoteDifferencesFrom(int y, std::size_t first) const
+    void NoteDifferencesFrom(int y, std::size_t first, bool planeSame = false) const
     {
         Span span = first == RowBytes()
                         ? Span{columns, 0}
                         : Span{static_cast<int>(first / 2),
                                static_cast<int>(EndOfDifferentBytes(Shown(y), Wanted(y), RowBytes()) + 1) / 2};
-        if (planeInUse) {
+        if (planeInUse && !planeSame) {
             const Span points = DifferingPoints(ShownPoints(y), WantedPoints(y), columns);
             span = {std::min(span.first, points.first), std::max(span.end, points.end)};
         }
@@ -514,7 +515,8 @@ std::vector<std::uint8_t> CellsOnTerminal(const std::uint8_t* cells, int columns
 }
 
 void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int columns, int rows,
-                      TerminalColours colours, std::string& out, int cursorRow, const std::uint32_t* codePoints)
+                      TerminalColours colours, std::string& out, int cursorRow, const std::uint32_t* codePoints,
+                      TerminalRows planeRows)
 {
     std::size_t bytes = static_cast<std::size_t>(columns) * rows * 2;
     bool known = picture.columns == columns && picture.rows == rows && picture.cells.size() == bytes;
@@ -531,10 +533,15 @@ void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int c
         StartFromClearScreen(out, frame);
         for (int y = 0; y < rows; ++y) frame.NoteDifferences(y);
     } else {
+        // The rows of a plane kept from the last frame that were not written
+        // since are as shown. (Scrolls and shifts change the shown plane: only
+        // this first look may take them so.)
+        const bool planeKept = picture.codePoints.size() == cellCount;
         // Scrolls and shifts move the shown plane with the cells: it needs a
         // value for every cell while any is in use.
         if (planeInUse && picture.codePoints.empty()) picture.codePoints.assign(cellCount, 0);
-        for (int y = 0; y < rows; ++y) frame.NoteDifferences(y);
+        for (int y = 0; y < rows; ++y)
+            frame.NoteDifferences(y, planeKept && (y < planeRows.first || y >= planeRows.end));
         AppendViewScroll(out, frame);
         if (picture.abilities.shiftCharacters)
             for (int y = 0; y < rows; ++y)

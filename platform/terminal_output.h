@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -86,9 +87,15 @@ std::vector<std::uint8_t> CellsOnTerminal(const std::uint8_t* cells, int columns
 // with what is shown). The cursor's coming row,
 // when given, is drawn last, so that after typing the drawing ends where the
 // cursor goes.
+// planeRows names the rows whose code points may differ from those of the
+// last frame given to this picture (first..end - 1, all by default): the
+// others' plane values are not compared again.
+struct TerminalRows {
+    int first = 0, end = std::numeric_limits<int>::max();
+};
 void AppendCellUpdate(TerminalPicture& picture, const std::uint8_t* cells, int columns, int rows,
                       TerminalColours colours, std::string& out, int cursorRow = -1,
-                      const std::uint32_t* codePoints = nullptr);
+                      const std::uint32_t* codePoints = nullptr, TerminalRows planeRows = {});
 
 // The look for a BIOS cursor shape: start line bit 5 set or start below end:
 // hidden; the face's start-up shape: the terminal's own; start line 0: block;

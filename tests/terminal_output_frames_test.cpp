@@ -34,6 +34,20 @@ struct Kind {
 
 constexpr int Sequences = 60, FramesPerSequence = 40;
 
+// The rows from the first to the last whose code points differ.
+TerminalRows RowsChanged(const std::vector<std::uint32_t>& before, const std::vector<std::uint32_t>& after, int columns)
+{
+    TerminalRows rows{0, 0};
+    bool any = false;
+    for (std::size_t cell = 0; cell < after.size(); ++cell)
+        if (cell >= before.size() || before[cell] != after[cell]) {
+            const int row = static_cast<int>(cell) / columns;
+            rows = {any ? rows.first : row, row + 1};
+            any = true;
+        }
+    return rows;
+}
+
 std::uint64_t DigestOf(const Kind& kind, std::uint64_t seed)
 {
     Digest digest;
@@ -46,12 +60,17 @@ std::uint64_t DigestOf(const Kind& kind, std::uint64_t seed)
             colours = {.trueColour = random.OneIn(3), .blinking = random.OneIn(2)};
         }
         Screen screen = NewScreen(random, kind.columns, kind.rows, kind.plane);
+        std::vector<std::uint32_t> lastPoints;
         for (int frame = 0; frame < FramesPerSequence; ++frame) {
             if (random.OneIn(40)) ForgetPicture(picture);
             const int cursorRow = random.Below(kind.rows + 1) - 1;
             std::string out;
+            // The display is told which rows' code points changed since the
+            // frame before; the bytes must be the same as with all rows.
             AppendCellUpdate(picture, screen.cells.data(), kind.columns, kind.rows, colours, out, cursorRow,
-                             kind.plane ? screen.points.data() : nullptr);
+                             kind.plane ? screen.points.data() : nullptr,
+                             frame == 0 ? TerminalRows{} : RowsChanged(lastPoints, screen.points, kind.columns));
+            lastPoints = screen.points;
             AppendCursorUpdate(picture, CursorLook::TerminalOwn, std::max(cursorRow, 0), random.Below(kind.columns), 0,
                                out);
             digest.Add(out);

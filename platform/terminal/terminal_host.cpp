@@ -82,13 +82,22 @@ void AppendCursor(std::string& out)
 }
 
 // What turns the picture into video memory, laid on the terminal's size.
+// The rows that hold the plane cells written since the last frame.
+TerminalRows RowsOf(VideoPlaneCells cells, int columns)
+{
+    if (columns <= 0) return {};
+    const std::size_t width = static_cast<std::size_t>(columns);
+    return {static_cast<int>(cells.first / width), static_cast<int>((cells.end + width - 1) / width)};
+}
+
 void AppendCells(std::string& out)
 {
     int cursorRow = BiosReadCursor(PeekBiosByte(BiosActivePage)).row;
     int columns = PeekBiosWord(BiosTextColumns), rows = PeekBiosByte(BiosTextRowsMinusOne) + 1;
+    const TerminalRows planeRows = RowsOf(TakeCodePointsWritten(), columns);
     if (face.terminalColumns == 0 || (face.terminalColumns == columns && face.terminalRows == rows)) {
         AppendCellUpdate(face.picture, VideoMemory(), columns, rows, Colours(), out, cursorRow,
-                         VideoCodePointsInUse() ? VideoCodePoints() : nullptr);
+                         VideoCodePointsInUse() ? VideoCodePoints() : nullptr, planeRows);
     } else { // the code point plane is not laid on a terminal of another size: its cells show their bytes
         std::vector<std::uint8_t> cells = CellsOnTerminal(VideoMemory(), columns, rows, face.terminalColumns,
                                                           face.terminalRows);
