@@ -205,4 +205,67 @@ TEST(Utf8, CursorStepsOverWholeCharacters)
     }
 }
 
+// The step as the rule says, one character at a time from the strict
+// decoder: what the quick ways of StepAt must agree with.
+Utf8Step StepByTheRule(std::string_view line, std::size_t at)
+{
+    if (at >= line.size()) return {line.size(), 0};
+    const Utf8Character first = DecodeUtf8(line, at);
+    Utf8Character character = first;
+    std::size_t next = at + first.length;
+    int cells = Utf8CellWidth(first);
+    for (Utf8Character following; (following = DecodeUtf8(line, next)).length != 0; character = following) {
+        const bool mark = following.valid && Utf8CellWidth(following) == 0;
+        const bool joined = character.valid && character.codePoint == ZeroWidthJoiner && following.valid;
+        if (!mark && !joined) break;
+        next += following.length;
+        cells += Utf8CellWidth(following);
+    }
+    return {next, cells, first};
+}
+
+// Random lines of the characters that take the quick ways and of those that
+// must not: each offset's step is the rule's.
+TEST(Utf8, QuickStepsAreTheRulesSteps)
+{
+    const char* const pieces[] = {"a",
+                                  " ",
+                                  "\xC3\xA9",
+                                  "\xC6\x92",
+                                  "\xCB\xBF",
+                                  "\xCC\x81",
+                                  "\xCD\xAF",
+                                  "\xD0\x96",
+                                  "\xD2\x83",
+                                  "\xD7\x90",
+                                  "\xC2\x9B",
+                                  "\xC2\xA0",
+                                  "\xE4\xB8\xAD",
+                                  "\xE3\x82\x99",
+                                  "\xE2\x80\x8D",
+                                  "\xEF\xB8\x8F",
+                                  "\xED\xA0\x80",
+                                  "\xE0\x80\xAF",
+                                  "\xF0\x9F\x91\xA9",
+                                  "\x80",
+                                  "\xFF",
+                                  "\xC3",
+                                  "\xE4\xB8"};
+    std::uint64_t state = 88172645463325252u;
+    const auto next = [&] { return state ^= state << 13, state ^= state >> 7, state ^= state << 17; };
+    for (int round = 0; round < 3000; ++round) {
+        std::string line;
+        for (int n = static_cast<int>(next() % 12); n > 0; --n) line += pieces[next() % std::size(pieces)];
+        for (std::size_t at = 0; at <= line.size(); ++at) {
+            const Utf8Step quick = StepAt(line, at), rule = StepByTheRule(line, at);
+            SCOPED_TRACE(testing::Message() << "round " << round << " offset " << at);
+            ASSERT_EQ(quick.next, rule.next);
+            ASSERT_EQ(quick.cells, rule.cells);
+            ASSERT_EQ(quick.first.codePoint, rule.first.codePoint);
+            ASSERT_EQ(quick.first.length, rule.first.length);
+            ASSERT_EQ(quick.first.valid, rule.first.valid);
+        }
+    }
+}
+
 } // namespace
