@@ -81,7 +81,6 @@ void AppendCursor(std::string& out)
                        session.ownCursorShape, out);
 }
 
-// What turns the picture into video memory, laid on the terminal's size.
 // The rows that hold the plane cells written since the last frame.
 TerminalRows RowsOf(VideoPlaneCells cells, int columns)
 {
@@ -90,6 +89,7 @@ TerminalRows RowsOf(VideoPlaneCells cells, int columns)
     return {static_cast<int>(cells.first / width), static_cast<int>((cells.end + width - 1) / width)};
 }
 
+// What turns the picture into video memory, laid on the terminal's size.
 void AppendCells(std::string& out)
 {
     int cursorRow = BiosReadCursor(PeekBiosByte(BiosActivePage)).row;
