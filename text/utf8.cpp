@@ -29,40 +29,15 @@ std::size_t CharacterStartBefore(std::string_view line, std::size_t at)
     return at - 1;
 }
 
-// A character of up to three bytes from a block of code points that all take
-// the same one or two cells: no mark, no joiner, nothing that needs the
-// strict decoder. Most characters of a line are of this kind, and a line is
-// stepped over several times for each key, so they are taken here; length 0
-// for any other character.
-struct QuickCharacter {
-    std::uint32_t codePoint = 0;
-    std::uint8_t length = 0;
-    std::uint8_t cells = 0;
-};
-
-QuickCharacter QuickCharacterAt(std::string_view line, std::size_t at)
+// The cells of a valid character from a block of code points that all take
+// the same one or two cells, so that it is no mark and no joiner; 0 for any
+// other character. Most characters of a line are of this kind.
+int CellsOfOneWidthBlock(const Utf8Character& character)
 {
-    const auto byte = [line](std::size_t i) { return static_cast<unsigned char>(line[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) return {lead, 1, 1};
-    std::uint32_t codePoint;
-    std::uint8_t length;
-    if (lead >= 0xC2 && lead <= 0xDF) { // always the shortest form
-        if (at + 1 >= line.size() || !IsContinuation(byte(at + 1))) return {};
-        codePoint = (lead & 0x1Fu) << 6 | (byte(at + 1) & 0x3Fu);
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        if (at + 2 >= line.size() || !IsContinuation(byte(at + 1)) || !IsContinuation(byte(at + 2))) return {};
-        codePoint = (lead & 0x0Fu) << 12 | (byte(at + 1) & 0x3Fu) << 6 | (byte(at + 2) & 0x3Fu);
-        if (codePoint < 0x800 || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return {}; // overlong, surrogate
-        length = 3;
-    } else {
-        return {};
-    }
-    if (codePoint < 0x300) return {codePoint, length, 1}; // below the first mark
-    const std::uint8_t width = WidthBlockTable()[codePoint >> WidthBlockBits];
-    if (width != 1 && width != 2) return {};
-    return {codePoint, length, width};
+    if (!character.valid) return 0;
+    if (character.codePoint < 0x300) return 1; // below the first mark
+    const std::uint8_t width = WidthBlockTable()[character.codePoint >> WidthBlockBits];
+    return width == 1 || width == 2 ? width : 0;
 }
 
 } // namespace
@@ -106,24 +81,21 @@ int Utf8CellWidth(const Utf8Character& character) { return character.valid ? Cha
 Utf8Step StepAtAnyCharacter(std::string_view line, std::size_t at)
 {
     if (at >= line.size()) return {line.size(), 0};
-    if (const QuickCharacter quick = QuickCharacterAt(line, at); quick.length != 0) {
-        // Nothing joins it when a character of the same kind follows: below
-        // CCh a byte starts ASCII, a character below U+0300 or an invalid
-        // byte, never a mark.
-        const std::size_t next = at + quick.length;
-        if (next == line.size() || static_cast<unsigned char>(line[next]) < 0xCC ||
-            QuickCharacterAt(line, next).length != 0)
-            return {next, quick.cells, {quick.codePoint, quick.length, true}};
-    }
     const Utf8Character first = DecodeUtf8(line, at);
+    // Nothing joins a character of a one-width block when another such
+    // character, or no mark at all, follows it.
+    if (const int cells = CellsOfOneWidthBlock(first); cells != 0) {
+        const std::size_t next = at + first.length;
+        if (!MarkMayStartAt(line, next) || CellsOfOneWidthBlock(DecodeUtf8(line, next)) != 0)
+            return {next, cells, first};
+    }
     Utf8Character character = first;
     std::size_t next = at + character.length;
     int cells = Utf8CellWidth(character);
     for (;;) {
-        // Below CCh a byte starts no mark (see above): it starts the next step
-        // unless a joiner came just before it.
-        if (next < line.size() && static_cast<unsigned char>(line[next]) < 0xCC && !IsJoiner(character))
-            return {next, cells, first};
+        // What follows starts the next step unless it may be a mark or a
+        // joiner came just before it.
+        if (next < line.size() && !MarkMayStartAt(line, next) && !IsJoiner(character)) return {next, cells, first};
         const Utf8Character following = DecodeUtf8(line, next);
         if (following.length == 0) return {next, cells, first};
         if (!JoinsPrevious(following) && !(IsJoiner(character) && following.valid)) return {next, cells, first};
