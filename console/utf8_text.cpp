@@ -27,7 +27,8 @@ bool IsC1Control(std::uint32_t codePoint) { return codePoint >= 0x80 && codePoin
 // (a character that only resembles a glyph is not that glyph).
 int Cp437ByteOf(std::uint32_t codePoint)
 {
-    return codePoint < 0x80 ? static_cast<int>(codePoint) : HighCodeOfGlyph(codePoint);
+    if (codePoint < 0x80) return static_cast<int>(codePoint);
+    return codePoint < 0x100 ? HighCodeOfLatin1Glyph(static_cast<std::uint8_t>(codePoint)) : HighCodeOfGlyph(codePoint);
 }
 
 // Most characters come without marks: at most this many code points of a
@@ -108,19 +109,15 @@ struct ScreenRow {
 // Puts the run of characters from at that Latin text is mostly made of
 // besides ASCII: of two bytes below U+0300 and past the C1 controls, no mark
 // after them, so each is one cell drawn from its code point alone. Returns
-// where it ends. Read straight from the bytes: a line may hold a hundred.
+// where it ends.
 std::size_t PutLatinRun(const ScreenRow& row, std::string_view text, std::size_t at, int& cell, int& written, int x,
                         int firstCell, int cells, std::uint8_t colour)
 {
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (; written < cells && at + 1 < text.size(); at += 2, ++cell) {
-        const unsigned char lead = bytes[at], second = bytes[at + 1];
-        const bool latin = lead >= 0xC2 && lead <= 0xCB && (second & 0xC0) == 0x80 && (lead != 0xC2 || second >= 0xA0);
-        if (!latin || (at + 2 < text.size() && bytes[at + 2] >= 0xCC)) break; // else a mark may follow
+    for (; written < cells && at < text.size(); at += 2, ++cell) {
+        const std::uint32_t codePoint = TwoByteCharacterBelowMarksAt(text, at);
+        if (codePoint == 0 || IsC1Control(codePoint) || MarkMayStartAt(text, at + 2)) break;
         if (cell < firstCell) continue;
-        const std::uint32_t codePoint = (lead & 0x1Fu) << 6 | (second & 0x3Fu);
-        const int glyph = codePoint < 0x100 ? HighCodeOfLatin1Glyph(static_cast<std::uint8_t>(codePoint))
-                                            : HighCodeOfGlyph(codePoint);
+        const int glyph = Cp437ByteOf(codePoint);
         if (glyph >= 0) row.Put(x + written++, static_cast<std::uint8_t>(glyph), colour, 0);
         else row.Put(x + written++, BeyondCp437Byte, colour, codePoint);
     }
