@@ -4,7 +4,7 @@
 # apt-get; otherwise it names them.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang clang-format-14 git libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev ncurses-base unicode-data
-          libncurses-dev libvterm-dev tmux groff-base dpkg-dev valgrind lintian)
+          libncurses-dev libvterm-dev tmux groff-base dpkg-dev valgrind lintian lld)
 # ZANTH.EXE: the 32-bit C++ headers it is built with, and the DOS machine its test runs on.
 packages+=(g++-multilib dosbox)
 [ $# -gt 0 ] && packages=("$@")
