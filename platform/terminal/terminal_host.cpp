@@ -18,7 +18,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <deque>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -37,7 +36,12 @@ constexpr auto SequenceWait = std::chrono::milliseconds(300);
 struct Face {
     bool started = false;
     std::uint32_t dosScreenBytes = 0;  // video memory bytes at start: the blank DOS screen
-    std::deque<TerminalEvent> decoded; // keys and pastes not yet in the BIOS buffer
+    // Keys and pastes not yet in the BIOS buffer, the oldest at decodedNext,
+    // and what the last read decoded: both keep their storage from key to key,
+    // so that a key allocates nothing on its way in.
+    std::vector<TerminalEvent> decoded;
+    std::size_t decodedNext = 0;
+    std::vector<TerminalEvent> events;
     TerminalPicture picture;
     bool repaintAtWait = false;
     // Video memory was written, or the picture forgotten, since the cells were
@@ -196,8 +200,8 @@ void AdvanceBiosTimer()
 
 void MoveDecodedIntoBios()
 {
-    while (!face.decoded.empty()) {
-        TerminalEvent& event = face.decoded.front();
+    for (; face.decodedNext < face.decoded.size(); ++face.decodedNext) {
+        TerminalEvent& event = face.decoded[face.decodedNext];
         if (event.kind == TerminalEventKind::Paste) {
             if (!StoreTerminalPaste(std::move(event.text), std::move(event.utf8), event.bytesDropped)) return;
         } else if (event.kind == TerminalEventKind::Key) {
@@ -206,8 +210,9 @@ void MoveDecodedIntoBios()
             AdvanceBiosTimer();
             if (!MouseDriverReport(event.mouse, event.modifiers)) return;
         }
-        face.decoded.pop_front();
     }
+    face.decoded.clear();
+    face.decodedNext = 0;
 }
 
 // Keys and pastes queue for the BIOS; the terminal's answers take effect at
@@ -235,7 +240,7 @@ Clock::duration PendingWaitTime()
 // Reads what the terminal sent; waits up to `wait` for it (0: only what is there).
 void ReadTerminal(Clock::duration wait)
 {
-    std::vector<TerminalEvent> events;
+    std::vector<TerminalEvent>& events = face.events;
     Clock::duration pendingWait = PendingWaitTime();
     if (pendingWait != Clock::duration::max()) {
         Clock::duration left = face.pendingSince + pendingWait - Clock::now();
