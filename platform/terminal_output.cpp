@@ -126,7 +126,10 @@ struct Frame {
     }
     int FirstDifference(int y) const { return differences[static_cast<std::size_t>(y)].first; }
     int LastDifference(int y) const { return differences[static_cast<std::size_t>(y)].last; }
-    bool RowChanged(int y) const
+    // Most rows of a frame have no differing bytes at all: only the others
+    // are looked at cell by cell, in one copy of that look for every caller.
+    bool RowChanged(int y) const { return FirstDifference(y) <= LastDifference(y) && ChangedCellIn(y); }
+    [[gnu::noinline]] bool ChangedCellIn(int y) const
     {
         return NextChanged(y, FirstDifference(y), LastDifference(y) + 1) <= LastDifference(y);
     }

@@ -157,7 +157,9 @@ inline int CountChangedCells(const CellRuns& runs, int count, int limit)
 }
 
 // The first of the count cells of the runs that changed; count when none.
-inline int FirstChangedCell(const CellRuns& runs, int count)
+// One copy for all its callers: inlined at each, it made the code a key runs
+// through several times longer.
+[[gnu::noinline]] inline int FirstChangedCell(const CellRuns& runs, int count)
 {
     if (count < EightCells) {
         int i = 0;
