@@ -17,9 +17,10 @@ an empty line (the last ones scroll the view sideways), typing 50 characters
 into a UTF-8 line, and the movement and editing keys (arrows, Home, End,
 PgUp, PgDn, Enter, Backspace, Del, Ctrl+Y). Each scene runs once with its
 keys and once without; a routine whose instructions grow with the keys is a
-key's, and the routines are listed by their instructions per key, most first.
-The routines of start-up, loading the file and quitting follow, so that a
-start touches fewer pages as well.
+key's. The routines of typing come first, so that the key pressed most finds
+its code packed together, then those each further scene adds, each scene's
+by instructions, most first. The routines of start-up, loading the file and
+quitting follow, so that a start touches fewer pages as well.
 
 Names are the symbols as linked (mangled). A routine renamed since the list
 was made is simply left in its place; run this again after larger changes
@@ -45,10 +46,11 @@ ENTER, BACKSPACE, CTRL_Y = "\r", "\x7f", "\x19"
 MOVES = [DOWN] * 8 + [UP] * 4 + [RIGHT] * 12 + [LEFT] * 4 + [END, HOME, PGDN, PGUP, ENTER, BACKSPACE, DEL, CTRL_Y]
 
 HEADER = """\
-# The routines a key runs through, most instructions per key first, then those
-# of start-up, loading a file and quitting: the link lays them side by side so
-# that a key touches few pages of code. Made by bench/hot_functions.py; a name
-# no longer linked is passed over.
+# The routines a key runs through: those of typing a character (the key pressed
+# most) first, then those the other keys add, each most instructions first;
+# then those of start-up, loading a file and quitting. The link lays them side
+# by side so that a key touches few pages of code. Made by
+# bench/hot_functions.py; a name no longer linked is passed over.
 """
 
 
@@ -111,22 +113,24 @@ def main():
     ap.add_argument("--out", default=os.path.join(HERE, "hot_functions.txt"))
     args = ap.parse_args()
     miro = os.path.abspath(os.path.join(args.build, "miro"))
-    per_key, start = collections.Counter(), collections.Counter()
+    order, start = [], collections.Counter()
     with tempfile.TemporaryDirectory() as directory:
         for name, path, line, keys, echoed in scenes(directory):
             without = run_scene(miro, path, line, [], None, os.path.join(directory, f"{name}.0"))
             with_keys = run_scene(miro, path, line, keys, echoed, os.path.join(directory, f"{name}.n"))
+            per_key = collections.Counter()
             for function, cost in with_keys.items():
                 grown = cost - without.get(function, 0)
                 if grown > 0:
-                    per_key[function] += grown / len(keys)
+                    per_key[function] = grown
+            order += [f for f, _ in per_key.most_common() if f not in order]
             start.update(without)
-    order = [f for f, _ in per_key.most_common()]
-    order += [f for f, _ in start.most_common() if f not in per_key]
+    keys = len(order)
+    order += [f for f, _ in start.most_common() if f not in order]
     with open(args.out, "w") as out:
         out.write(HEADER)
         out.writelines(f"{f}\n" for f in order)
-    print(f"{args.out}: {len(per_key)} routines of a key, {len(order) - len(per_key)} of start-up")
+    print(f"{args.out}: {keys} routines of a key, {len(order) - keys} of start-up")
 
 
 if __name__ == "__main__":
