@@ -3,13 +3,13 @@
 
     python3 bench/hot_functions.py --build BUILD_DIR [--out FILE]
 
-A key's work is spread over some two hundred routines of nearly every part of
+A typed key's work is spread over some 140 routines of nearly every part of
 the editor, each run once or twice. Linked in source order they lie on some
 fifty pages of code, and between two keys typed by a person the processor has
 mostly forgotten them: the time of a key is then largely the fetching of its
 code. The link lays the routines named in hot_functions.txt side by side, in
-its order, before all others (see CMakeLists.txt), which halves the pages a
-key touches.
+its order, before all others (see CMakeLists.txt), which more than halves the
+pages a key touches.
 
 The list is made by running BUILD_DIR/miro under callgrind (valgrind) in a
 pty through short scenes in the 200-line C file: typing 100 characters into
@@ -24,7 +24,7 @@ quitting follow, so that a start touches fewer pages as well.
 
 Names are the symbols as linked (mangled). A routine renamed since the list
 was made is simply left in its place; run this again after larger changes
-to the path of a key. Needs valgrind; takes about a minute.
+to the path of a key. Needs valgrind; takes about 20 seconds.
 """
 import argparse
 import collections
