@@ -4,7 +4,6 @@
 #include "platform/heap.h"
 #include "text/string_utils.h"
 
-#include <algorithm>
 #include <array>
 #include <span>
 
@@ -109,9 +108,7 @@ bool IsKeyword(const SyntaxLanguage& language, std::string_view word)
     const std::uint16_t hash = HashText(key);
     if (!language.keywordHashes.test(hash & 0xFF)) return false;
     for (const SyntaxKeyword* keyword = language.keywords; keyword; keyword = keyword->next)
-        if (keyword->hash == hash && keyword->text.length == key.size() &&
-            std::equal(key.begin(), key.end(), keyword->text.chars.begin()))
-            return true;
+        if (keyword->hash == hash && keyword->text.View() == key) return true;
     return false;
 }
 
