@@ -11,12 +11,12 @@ SyntaxLanguage* languageTable = nullptr;
 
 namespace {
 
-SyntaxLanguage* FindLanguageRecord(std::uint8_t id)
-{
-    for (SyntaxLanguage* language = languageTable; language; language = language->next)
-        if (language->id == id) return language;
-    return nullptr;
-}
+// The first language of the table for each id, kept beside the table as each
+// language is registered: the cursor row's colouring looks its language up
+// for every key, and a walk of the table touches a line of every record.
+std::array<SyntaxLanguage*, 256> languageById{};
+
+SyntaxLanguage* FindLanguageRecord(std::uint8_t id) { return languageById[id]; }
 
 // The word classes of every byte, the same for every language: made by the
 // compiler, so registering a language only marks its delimiters.
@@ -64,6 +64,13 @@ void RegisterLanguage(std::uint8_t id, std::string_view extensions, bool caseSen
     language->cellClasses = CellClassesOf(language->delimiters);
     language->next = languageTable;
     languageTable = language;
+    languageById[id] = language; // the table is searched from its front
+}
+
+void ClearLanguages()
+{
+    languageTable = nullptr;
+    languageById.fill(nullptr);
 }
 
 void AddKeyword(std::uint8_t id, std::string_view word)

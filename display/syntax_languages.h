@@ -53,6 +53,9 @@ inline constexpr std::uint8_t DefaultTextLanguage = 9;
 // heap is exhausted the language is not registered.
 void RegisterLanguage(std::uint8_t id, std::string_view extensions, bool caseSensitive,
                       std::string_view delimiters, std::string_view title);
+// Empties the table (the records stay on the heap, as every heap block until
+// the heap is reset).
+void ClearLanguages();
 // Adds a word at the front of the keywords of the first language with that id
 // (upper-cased when the language is not case-sensitive). Without such a
 // language, or when the heap is exhausted, the word is dropped silently.

@@ -14,7 +14,7 @@ if(NOT MIRO_SANITIZE)
   target_link_libraries(miro-debian tinfo)
   target_link_options(miro-debian PRIVATE -static-libstdc++ -static-libgcc -Wl,--build-id -Wl,--as-needed
                       -Wl,-z,relro -Wl,-z,now)
-  miro_link_hot_functions_first(miro-debian)
+  miro_link_hot_symbols_first(miro-debian)
   # Named miro in a folder of its own, so the package installs it under that name.
   set_target_properties(miro-debian PROPERTIES OUTPUT_NAME miro
                         RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/debian)

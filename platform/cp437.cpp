@@ -54,25 +54,42 @@ constexpr auto CodesByGlyph = [] {
     return byGlyph;
 }();
 
-struct Utf8Glyphs {
-    std::array<std::string, 256> text;
-    Utf8Glyphs()
-    {
-        for (int code = 0; code < 256; ++code) AppendUtf8(text[static_cast<std::size_t>(code)], GlyphOf(code));
-    }
+// The UTF-8 text of every glyph, made by the compiler: each fits three bytes
+// (all are in the Basic Multilingual Plane), the fourth holds its length. A
+// frame looks one up for every cell it sends, so the table is small and needs
+// no start-up.
+struct Utf8Glyph {
+    std::array<char, 3> bytes;
+    std::uint8_t length;
 };
 
-const Utf8Glyphs& Glyphs()
+constexpr Utf8Glyph EncodedGlyph(char32_t c)
 {
-    static const Utf8Glyphs glyphs;
-    return glyphs;
+    if (c < 0x80) return {{static_cast<char>(c), 0, 0}, 1};
+    if (c < 0x800) return {{static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F)), 0}, 2};
+    return {{static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+             static_cast<char>(0x80 | (c & 0x3F))},
+            3};
 }
+
+constexpr auto Utf8Glyphs = [] {
+    std::array<Utf8Glyph, 256> glyphs{};
+    for (int code = 0; code < 256; ++code) glyphs[static_cast<std::size_t>(code)] = EncodedGlyph(GlyphOf(code));
+    return glyphs;
+}();
+static_assert(std::ranges::all_of(LowGlyphs, [](char32_t c) { return c < 0x10000; }) &&
+                  std::ranges::all_of(HighGlyphs, [](char32_t c) { return c < 0x10000; }),
+              "every glyph fits three bytes of UTF-8");
 
 } // namespace
 
 char32_t Cp437ToUnicode(std::uint8_t code) { return GlyphOf(code); }
 
-std::string_view Cp437Utf8(std::uint8_t code) { return Glyphs().text[code]; }
+std::string_view Cp437Utf8(std::uint8_t code)
+{
+    const Utf8Glyph& glyph = Utf8Glyphs[code];
+    return {glyph.bytes.data(), glyph.length};
+}
 
 int UnicodeToCp437(char32_t character)
 {

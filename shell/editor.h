@@ -65,13 +65,15 @@ struct Editor {
     bool insertMode;              // typing inserts (true) or overwrites
     EditWindow* currentWindow;    // the window commands work on; never null after start-up
     EditWindow* windowList;       // most recently opened window first
-    std::array<std::uint8_t, ClipboardBytes> clipboard; // NUL-terminated, shared by all windows
     String64 searchText;
     bool searchCaseSensitive;
     String64 replaceText;
     ScreenConfig screenConfig;
     std::int16_t helpTopic;       // index of the help topic shown last
     String64 statusMessage;       // a short notice shown in place of the status bar until the next key
+    // Last, so that the fields every key reads share a page (and mostly a
+    // cache line) ahead of its 32 KiB.
+    std::array<std::uint8_t, ClipboardBytes> clipboard; // NUL-terminated, shared by all windows
 };
 
 // Sets every start value of the Editor: insert mode, no windows, an empty

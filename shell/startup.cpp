@@ -65,7 +65,7 @@ void ClearGlobalState()
     startup = StartupState{};
     editor = Editor{};
     ClearKeyBindings();
-    languageTable = nullptr;
+    ClearLanguages();
     SetMemoryKind(0);
     LineStoreTakeError(); // drops a pending line store error
     ClearHelpTopics();

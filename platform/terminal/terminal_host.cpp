@@ -15,6 +15,7 @@
 #include "platform/terminal_output.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -52,6 +53,9 @@ struct Face {
     bool typeAheadAsked = true;        // whether type-ahead was asked for since then
     int terminalColumns = 0, terminalRows = 0; // the terminal's size; 0: the BIOS screen's
     std::string frame; // the bytes of the frame being sent; kept so that no frame allocates them
+    // What a read brings. Here rather than on the stack, where its 4 KiB
+    // would spread a key's calls over two pages.
+    std::array<char, 4096> readBuffer;
 };
 
 Face face;
@@ -256,15 +260,15 @@ void ReadTerminal(Clock::duration wait)
                       : static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count());
     if (int replies = StartupReplyWaitMilliseconds(); replies >= 0 && (timeout < 0 || replies < timeout))
         timeout = replies;
-    char buffer[4096];
+    char* buffer = face.readBuffer.data();
     // Waiting without end is one read; a wait with a time limit polls first.
-    std::ptrdiff_t n = timeout < 0 ? WaitAndReadTerminal(buffer, sizeof buffer) : ReadByPollOnly;
+    std::ptrdiff_t n = timeout < 0 ? WaitAndReadTerminal(buffer, face.readBuffer.size()) : ReadByPollOnly;
     if (n == ReadInterrupted) return; // a signal came first
     if (n == ReadByPollOnly) {
         pollfd in[2] = {{session.fd, POLLIN, 0}, {SessionSignalDescriptor(), POLLIN, 0}};
         if (poll(in, in[1].fd >= 0 ? 2 : 1, timeout) <= 0) return; // timed out or interrupted by a signal
         if (!(in[0].revents & (POLLIN | POLLHUP | POLLERR))) return;
-        n = read(session.fd, buffer, sizeof buffer);
+        n = read(session.fd, buffer, face.readBuffer.size());
     }
     if (n <= 0) {
         EndSessionBySignal(SIGHUP); // the terminal is gone
