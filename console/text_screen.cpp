@@ -3,6 +3,7 @@
 #include "console/shadow_plane.h"
 #include "platform/bios.h"
 #include "platform/heap.h"
+#include "platform/page_aligned.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,7 +31,7 @@ struct PlaneSave {
 };
 
 struct ScreenState {
-    std::vector<std::uint8_t> shadow;
+    PageAlignedVector<std::uint8_t> shadow;
     std::uint32_t screenBytes = 0;
     std::uint32_t rowBytes = 0;
     ScreenSave* userScreens = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/bios.h"
 #include "platform/host.h"
+#include "platform/page_aligned.h"
 
 #include <array>
 #include <cstring>
@@ -8,7 +9,7 @@
 namespace {
 
 std::array<std::uint8_t, 256> dataArea{};
-std::vector<std::uint8_t> videoMemory;
+PageAlignedVector<std::uint8_t> videoMemory;
 
 } // namespace
 

@@ -7,6 +7,8 @@
 // saves bytes and the terminal has it. Pure: the caller writes the bytes.
 #pragma once
 
+#include "platform/page_aligned.h"
+
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -54,7 +56,7 @@ struct TerminalRowDifferences {
 struct TerminalPicture {
     TerminalAbilities abilities; // set once; kept by ForgetPicture
     int columns = 0, rows = 0;
-    std::vector<std::uint8_t> cells; // character/attribute pairs; empty: unknown
+    PageAlignedVector<std::uint8_t> cells; // character/attribute pairs; empty: unknown
     std::vector<std::uint32_t> codePoints; // the code point plane shown with them; empty: all 0
     TerminalPen pen;
     bool lookKnown = false;          // cursorLook is what the terminal shows
