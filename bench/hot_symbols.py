@@ -23,11 +23,14 @@ packed together, then those each further scene adds, each scene's by
 instructions, most first. The routines of start-up, loading the file and
 quitting follow, so that a start touches fewer pages as well.
 
-Data: the typing scene runs once more under lackey (valgrind), which traces
-every load and store; a static object read or written between two reads of
-the terminal in at least half of the keys is a key's. They are listed
+Then the typing scene runs once more, 30 keys under lackey (valgrind), which
+traces every instruction, load and store; what is touched between two reads
+of the terminal in at least half of the keys is every key's. Its routines
+move to the front of the list, so that the code of a typed character that
+does not scroll is packed tightest; its static objects follow the routines,
 smallest first, so that the small ones share a few cache lines and one page,
-and a large table whose first entries a key reads (the heap's) follows them.
+and a large table whose first entries a key reads (the heap's) comes after
+them.
 
 Names are the symbols as linked (mangled). A symbol renamed since the list
 was made is simply left in its place; run this again after larger changes
@@ -55,14 +58,15 @@ ENTER, BACKSPACE, CTRL_Y = "\r", "\x7f", "\x19"
 MOVES = [DOWN] * 8 + [UP] * 4 + [RIGHT] * 12 + [LEFT] * 4 + [END, HOME, PGDN, PGUP, ENTER, BACKSPACE, DEL, CTRL_Y]
 
 HEADER = """\
-# The routines a key runs through: those of typing a character (the key pressed
-# most) first, then those the other keys add, each most instructions first;
+# The routines a key runs through: those every typed character runs first, then
+# the rest of typing's (the key pressed most), then those the other keys add,
+# each most instructions first;
 # then those of start-up, loading a file and quitting; then the static data a
 # typed key reads or writes, smallest first. The link lays them side by side
 # so that a key touches few pages. Made by bench/hot_symbols.py; a name no
 # longer linked is passed over.
 """
-DATA_KEYS = 30  # keys typed under lackey, whose trace of every access is large
+LACKEY_KEYS = 30  # keys typed under lackey, whose trace of every access is large
 
 
 def self_costs(path):
@@ -110,58 +114,68 @@ def run_scene(miro, path, line, keys, echoed, out):
     return self_costs(out)
 
 
-def static_objects(binary):
-    """The program's static data objects, by address: (address, size, mangled name)."""
+def symbols(binary, kinds):
+    """The program's symbols of the given nm kinds, by address: (address, size, mangled name)."""
     listing = subprocess.run(["nm", "-S", "--defined-only", binary], capture_output=True, text=True, check=True)
-    objects = []
+    found = []
     for line in listing.stdout.splitlines():
         fields = line.split()
-        if len(fields) == 4 and fields[2] in "bBdDrRvV":
-            objects.append((int(fields[0], 16), int(fields[1], 16), fields[3]))
-    return sorted(objects)
+        if len(fields) == 4 and fields[2] in kinds:
+            found.append((int(fields[0], 16), int(fields[1], 16), fields[3]))
+    return sorted(found)
 
 
-def key_data_lines(log):
-    """The data cache lines each key touched: one set per stretch between two
-    reads of the terminal in which the editor did a key's work."""
+def key_stretches(log):
+    """The code and the data cache lines each key touched: a pair of sets per
+    stretch between two reads of the terminal in which the editor did a key's
+    work."""
     stretches, current = [], None
-    access = re.compile(r"^ [LSM] ([0-9a-f]+),(\d+)")
+    access = re.compile(r"^(I | [LSM]) +([0-9a-f]+),(\d+)")
     with open(log, errors="replace") as trace:
         for line in trace:
             if line.startswith("SYSCALL"):
                 if "sys_read" in line:
-                    if current:
+                    if current and len(current[1]) > 100:  # not the read of a sequence cut short
                         stretches.append(current)
-                    current = set()
+                    current = (set(), set())
                 continue
             m = access.match(line) if current is not None else None
             if m:
-                first = int(m.group(1), 16)
-                current.update(range(first >> 6, ((first + int(m.group(2)) - 1) >> 6) + 1))
-    return [s for s in stretches if len(s) > 100]  # not the reads of a key's sequence cut short
+                first = int(m.group(2), 16)
+                lines = current[0] if m.group(1) == "I " else current[1]
+                lines.update(range(first >> 6, ((first + int(m.group(3)) - 1) >> 6) + 1))
+    return stretches
 
 
-def hot_data(miro, path, line, keys, echoed, directory):
-    """The static objects a typed key touches, smallest first."""
-    log = os.path.join(directory, "lackey.log")
-    run_keys(miro, path, line, keys, echoed,
-             ["valgrind", "--tool=lackey", "--trace-mem=yes", "--trace-syscalls=yes", f"--log-file={log}"])
-    objects = static_objects(miro)
-    starts = [o[0] for o in objects]
-    stretches = key_data_lines(log)
+def touched_by_most(table, stretches):
+    """The symbols of table (by address) that at least half of the stretches
+    (sets of cache lines) touch."""
+    starts = [t[0] for t in table]
     touches = collections.Counter()
     for lines in stretches:
         hit = set()
         for cache_line in lines:
             address = cache_line << 6
             i = bisect.bisect_right(starts, address + 63) - 1
-            while i >= 0 and objects[i][0] + max(objects[i][1], 1) > address:
-                hit.add(objects[i])
+            while i >= 0 and table[i][0] + max(table[i][1], 1) > address:
+                hit.add(table[i])
                 i -= 1
         touches.update(hit)
-    hot = [o for o, n in touches.items() if 2 * n >= len(stretches)]
-    names = [name for _, _, name in sorted(hot, key=lambda o: (o[1], o[2]))]
-    return list(dict.fromkeys(names))  # objects of two files' unnamed namespaces may share a name
+    return [t for t, n in touches.items() if 2 * n >= len(stretches)]
+
+
+def every_key(miro, path, line, keys, echoed, directory):
+    """What a typed key touches: its routines and its static objects (the
+    objects smallest first)."""
+    log = os.path.join(directory, "lackey.log")
+    run_keys(miro, path, line, keys, echoed,
+             ["valgrind", "--tool=lackey", "--trace-mem=yes", "--trace-syscalls=yes", f"--log-file={log}"])
+    stretches = key_stretches(log)
+    routines = touched_by_most(symbols(miro, "tTwW"), [code for code, _ in stretches])
+    objects = touched_by_most(symbols(miro, "bBdDrRvV"), [data for _, data in stretches])
+    names = [name for _, _, name in sorted(objects, key=lambda o: (o[1], o[2]))]
+    # objects of two files' unnamed namespaces may share a name
+    return {name for _, _, name in routines}, list(dict.fromkeys(names))
 
 
 def scenes(directory):
@@ -195,8 +209,10 @@ def main():
             order += [f for f, _ in per_key.most_common() if f not in order]
             start.update(without)
         _, path, line, _, _ = scenes(directory)[0]
-        text = drive.typing_text(DATA_KEYS)
-        data = hot_data(miro, path, line, list(text), drive.typed_echo(text), directory)
+        text = drive.typing_text(LACKEY_KEYS)
+        steady, data = every_key(miro, path, line, list(text), drive.typed_echo(text), directory)
+    # What every typed key runs goes first of all, so that it is packed tightest.
+    order = [f for f in order if f in steady] + sorted(steady - set(order)) + [f for f in order if f not in steady]
     keys = len(order)
     order += [f for f, _ in start.most_common() if f not in order]
     with open(args.out, "w") as out:

@@ -22,9 +22,9 @@ struct PageAlignedAllocator {
 
     T* allocate(std::size_t count)
     {
-        return static_cast<T*>(::operator new(count * sizeof(T), std::align_val_t{PageBytes}));
+        return static_cast<T*>(::operator new (count * sizeof(T), std::align_val_t{PageBytes}));
     }
-    void deallocate(T* storage, std::size_t) { ::operator delete(storage, std::align_val_t{PageBytes}); }
+    void deallocate(T* storage, std::size_t) { ::operator delete (storage, std::align_val_t{PageBytes}); }
 
     friend bool operator==(const PageAlignedAllocator&, const PageAlignedAllocator&) { return true; }
 };
