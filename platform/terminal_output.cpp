@@ -369,40 +369,50 @@ bool AppendLineScroll(std::string& out, const Frame& frame, int top, int by)
     return true;
 }
 
+constexpr int ViewTop = 1; // row 0 is the status bar
+
+// The view scroll once rows enough have changed for one to pay: out of line,
+// as most frames (a typed key's) end before it.
+[[gnu::noinline]] void AppendViewScrollIfItPays(std::string& out, const Frame& frame, int unchanged)
+{
+    const int rows = frame.rows;
+    const std::size_t rowBytes = frame.RowBytes();
+    int up = 0, down = 0;
+    for (int y = ViewTop; y < rows; ++y) {
+        if (y + 1 < rows) up += frame.RowLooksLike(y + 1, y);
+        if (y > ViewTop) down += frame.RowLooksLike(y - 1, y);
+    }
+    int by = up > down ? 1 : -1;
+    if (std::max(up, down) <= unchanged + 2) return;
+    if (!AppendLineScroll(out, frame, ViewTop, by)) return;
+    std::uint8_t* region = frame.Shown(ViewTop);
+    std::size_t regionBytes = (rows - ViewTop) * rowBytes;
+    int filledRow = by > 0 ? rows - 1 : ViewTop;
+    if (by > 0) std::memmove(region, region + rowBytes, regionBytes - rowBytes);
+    else std::memmove(region + rowBytes, region, regionBytes - rowBytes);
+    for (int x = 0; x < frame.columns; ++x) frame.MarkFilled(frame.Shown(filledRow, x), frame.Wanted(filledRow, x));
+    if (std::uint32_t* points = frame.ShownPoints(ViewTop)) { // the plane moves with the rows
+        const std::size_t columns = static_cast<std::size_t>(frame.columns), moved = (rows - ViewTop - 1) * columns;
+        if (by > 0) std::copy(points + columns, points + columns + moved, points);
+        else std::copy_backward(points, points + moved, points + moved + columns);
+        std::fill_n(frame.ShownPoints(filledRow), columns, 0u);
+    }
+    for (int y = ViewTop; y < rows; ++y) frame.NoteDifferences(y);
+}
+
 // Moving the cursor past the top or bottom of the text moves every row below
 // the status bar by one: the terminal moves them itself when that leaves fewer
 // rows to send. The row it brings in is what it filled it with.
 void AppendViewScroll(std::string& out, const Frame& frame)
 {
-    constexpr int Top = 1; // row 0 is the status bar
-    int rows = frame.rows;
-    if (rows - Top < 3) return;
-    std::size_t rowBytes = frame.RowBytes();
-    int unchanged = 0, up = 0, down = 0;
-    for (int y = Top; y < rows; ++y) unchanged += frame.FirstDifference(y) == frame.columns;
+    const int rows = frame.rows;
+    if (rows - ViewTop < 3) return;
+    int unchanged = 0;
+    for (int y = ViewTop; y < rows; ++y) unchanged += frame.FirstDifference(y) == frame.columns;
     // At most all rows but one match their neighbours: with nearly every row
     // in place (as after typing) no scroll can pay.
-    if (rows - Top - 1 <= unchanged + 2) return;
-    for (int y = Top; y < rows; ++y) {
-        if (y + 1 < rows) up += frame.RowLooksLike(y + 1, y);
-        if (y > Top) down += frame.RowLooksLike(y - 1, y);
-    }
-    int by = up > down ? 1 : -1;
-    if (std::max(up, down) <= unchanged + 2) return;
-    if (!AppendLineScroll(out, frame, Top, by)) return;
-    std::uint8_t* region = frame.Shown(Top);
-    std::size_t regionBytes = (rows - Top) * rowBytes;
-    int filledRow = by > 0 ? rows - 1 : Top;
-    if (by > 0) std::memmove(region, region + rowBytes, regionBytes - rowBytes);
-    else std::memmove(region + rowBytes, region, regionBytes - rowBytes);
-    for (int x = 0; x < frame.columns; ++x) frame.MarkFilled(frame.Shown(filledRow, x), frame.Wanted(filledRow, x));
-    if (std::uint32_t* points = frame.ShownPoints(Top)) { // the plane moves with the rows
-        const std::size_t columns = static_cast<std::size_t>(frame.columns), moved = (rows - Top - 1) * columns;
-        if (by > 0) std::copy(points + columns, points + columns + moved, points);
-        else std::copy_backward(points, points + moved, points + moved + columns);
-        std::fill_n(frame.ShownPoints(filledRow), columns, 0u);
-    }
-    for (int y = Top; y < rows; ++y) frame.NoteDifferences(y);
+    if (rows - ViewTop - 1 <= unchanged + 2) return;
+    AppendViewScrollIfItPays(out, frame, unchanged);
 }
 
 // Counting stops once it passes a limit: only whether a shift saves cells is
@@ -462,19 +472,14 @@ bool ShiftCutsWideCharacter(const Frame& frame, int y, int x, int by)
     return tailAtX || (by < 0 && headAtX);
 }
 
-// Typing or deleting inside a line moves the rest of it by one cell: the
-// terminal moves those cells itself (ICH, DCH) when that saves redrawing them.
-void AppendRowShift(std::string& out, const Frame& frame, int y)
+constexpr int ShiftCost = 3; // cells' worth of bytes that a shift itself costs
+
+// The shift of row y from its first changed cell x once more than ShiftCost
+// cells of it changed (kept): out of line, as for most rows no shift can pay.
+// A shift pays when the row shifted has fewer than changed - ShiftCost changed
+// cells; an insertion is taken over a deletion that does as well.
+[[gnu::noinline]] void AppendRowShiftIfItPays(std::string& out, const Frame& frame, int y, int x, int kept)
 {
-    const int x = frame.NextChanged(y, frame.FirstDifference(y), frame.columns);
-    if (x >= frame.columns - 1) return;
-    constexpr int ShiftCost = 3; // cells' worth of bytes that the shift itself costs
-    // A shift pays when the row shifted has fewer than changed - ShiftCost
-    // changed cells; an insertion is taken over a deletion that does as well.
-    // A count cut at its limit is never above the whole count: kept is the
-    // least number of cells the row as it stands has changed.
-    const int kept = ChangedCellsAfterShift(frame, y, x, 0, ShiftCost);
-    if (kept <= ShiftCost) return; // no shift can pay
     const bool insertion = !ShiftCutsWideCharacter(frame, y, x, +1),
                deletion = !ShiftCutsWideCharacter(frame, y, x, -1);
     const int deleted = deletion ? ChangedCellsAfterShift(frame, y, x, -1, NoLimit) : NoLimit;
@@ -488,6 +493,18 @@ void AppendRowShift(std::string& out, const Frame& frame, int y)
     out += bestBy > 0 ? "\x1b[@" : "\x1b[P";
     ShiftShownRow(frame, y, x, bestBy);
     frame.NoteDifferences(y);
+}
+
+// Typing or deleting inside a line moves the rest of it by one cell: the
+// terminal moves those cells itself (ICH, DCH) when that saves redrawing them.
+void AppendRowShift(std::string& out, const Frame& frame, int y)
+{
+    const int x = frame.NextChanged(y, frame.FirstDifference(y), frame.columns);
+    if (x >= frame.columns - 1) return;
+    // A count cut at its limit is never above the whole count: kept is the
+    // least number of cells the row as it stands has changed.
+    const int kept = ChangedCellsAfterShift(frame, y, x, 0, ShiftCost);
+    if (kept > ShiftCost) AppendRowShiftIfItPays(out, frame, y, x, kept);
 }
 
 } // namespace

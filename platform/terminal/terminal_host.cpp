@@ -176,9 +176,9 @@ bool FollowTerminalSize()
     return true;
 }
 
-void HandleSignals()
+// Out of line: a key's way in asks for signals every time, and mostly none came.
+[[gnu::noinline]] void FollowSignals(const SessionSignals& signals)
 {
-    SessionSignals signals = TakeSessionSignals();
     if (signals.terminating) EndSessionBySignal(signals.terminating);
     // The DOS screen (Alt+F5) stays until a real key.
     if ((signals.resized || signals.resumed) && FollowTerminalSize() && !DosScreenInVideoMemory())
@@ -187,6 +187,12 @@ void HandleSignals()
         face.repaintAtWait = true;
         if (session.alternateShown) ForgetShownPicture();
     }
+}
+
+void HandleSignals()
+{
+    const SessionSignals signals = TakeSessionSignals();
+    if (signals.terminating || signals.resized || signals.resumed) FollowSignals(signals);
 }
 
 // Reports that come while the terminal should send none (late ones after the
