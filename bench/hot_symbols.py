@@ -198,7 +198,8 @@ def main():
     miro = os.path.abspath(os.path.join(args.build, "miro"))
     order, start = [], collections.Counter()
     with tempfile.TemporaryDirectory() as directory:
-        for name, path, line, keys, echoed in scenes(directory):
+        made = scenes(directory)
+        for name, path, line, keys, echoed in made:
             without = run_scene(miro, path, line, [], None, os.path.join(directory, f"{name}.0"))
             with_keys = run_scene(miro, path, line, keys, echoed, os.path.join(directory, f"{name}.n"))
             per_key = collections.Counter()
@@ -208,7 +209,7 @@ def main():
                     per_key[function] = grown
             order += [f for f, _ in per_key.most_common() if f not in order]
             start.update(without)
-        _, path, line, _, _ = scenes(directory)[0]
+        _, path, line, _, _ = made[0]  # typing
         text = drive.typing_text(LACKEY_KEYS)
         steady, data = every_key(miro, path, line, list(text), drive.typed_echo(text), directory)
     # What every typed key runs goes first of all, so that it is packed tightest.

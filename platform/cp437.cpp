@@ -63,13 +63,25 @@ struct Utf8Glyph {
     std::uint8_t length;
 };
 
+// Writes the UTF-8 bytes of c (up to four) to out; their count.
+constexpr std::size_t WriteUtf8(char32_t c, char* out)
+{
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    const std::size_t length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    constexpr unsigned char LeadMarks[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    for (std::size_t i = length - 1; i > 0; --i, c >>= 6) out[i] = static_cast<char>(0x80 | (c & 0x3F));
+    out[0] = static_cast<char>(LeadMarks[length] | c);
+    return length;
+}
+
 constexpr Utf8Glyph EncodedGlyph(char32_t c)
 {
-    if (c < 0x80) return {{static_cast<char>(c), 0, 0}, 1};
-    if (c < 0x800) return {{static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F)), 0}, 2};
-    return {{static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
-             static_cast<char>(0x80 | (c & 0x3F))},
-            3};
+    char bytes[4]{};
+    const std::size_t length = WriteUtf8(c, bytes);
+    return {{bytes[0], bytes[1], bytes[2]}, static_cast<std::uint8_t>(length)};
 }
 
 constexpr auto Utf8Glyphs = [] {
@@ -152,21 +164,8 @@ bool DecodeUtf8(std::string_view text, std::size_t& at, char32_t& character)
 
 void AppendUtf8(std::string& out, char32_t c)
 {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6);
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12);
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18);
-        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    char bytes[4];
+    out.append(bytes, WriteUtf8(c, bytes));
 }
 
 std::string Utf8ToCp437(std::string_view utf8, char unmappable)
