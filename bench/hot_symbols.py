@@ -85,7 +85,8 @@ def self_costs(path):
             after_call = True
             continue
         if line[:1].isdigit() or line[:1] in "+-*":
-            if not after_call and current:
+            # Code callgrind could not name (an address) has no symbol to order by.
+            if not after_call and current and not current.startswith("0x"):
                 fields = line.split()
                 if len(fields) > 1:
                     costs[current] += int(fields[1])
