@@ -106,7 +106,10 @@ TEST_P(EndedDuringALoad, EndsAndSavesTheOtherWindows)
     ASSERT_TRUE(terminal.WaitForText("ONE first")) << terminal.ScreenText();
     terminal.Send(F3);
     ASSERT_TRUE(terminal.WaitForText("Load file")) << terminal.ScreenText();
-    terminal.Send("\x1b[200~" + dir.Path("huge.txt") + "\x1b[201~"); // pasted: the prompt drops type-ahead
+    // The prompt drops type-ahead when its input line starts, which may come
+    // just after the prompt shows: the paste waits until the editor waits.
+    ASSERT_TRUE(terminal.WaitUntilIdle(5000));
+    terminal.Send("\x1b[200~" + dir.Path("huge.txt") + "\x1b[201~"); // pasted
     ASSERT_TRUE(terminal.WaitForText("huge.txt")) << terminal.ScreenText();
     ASSERT_TRUE(terminal.WaitUntilIdle(5000));
     terminal.Send("\r");
