@@ -63,20 +63,6 @@ struct Utf8Glyph {
     std::uint8_t length;
 };
 
-// Writes the UTF-8 bytes of c (up to four) to out; their count.
-constexpr std::size_t WriteUtf8(char32_t c, char* out)
-{
-    if (c < 0x80) {
-        out[0] = static_cast<char>(c);
-        return 1;
-    }
-    const std::size_t length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-    constexpr unsigned char LeadMarks[] = {0, 0, 0xC0, 0xE0, 0xF0};
-    for (std::size_t i = length - 1; i > 0; --i, c >>= 6) out[i] = static_cast<char>(0x80 | (c & 0x3F));
-    out[0] = static_cast<char>(LeadMarks[length] | c);
-    return length;
-}
-
 constexpr Utf8Glyph EncodedGlyph(char32_t c)
 {
     char bytes[4]{};

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -36,6 +37,21 @@ int Utf8SequenceLength(std::uint8_t lead);
 // cut off by the end of text.
 bool DecodeUtf8(std::string_view text, std::size_t& at, char32_t& character);
 void AppendUtf8(std::string& out, char32_t character);
+// Writes the UTF-8 bytes of c (up to four) to out; their count. No check of
+// the value: callers that refuse surrogates or values past 10FFFFh do so first.
+// In the header and constexpr, so that tables of glyphs can be made with it.
+constexpr std::size_t WriteUtf8(char32_t c, char* out)
+{
+    if (c < 0x80) {
+        out[0] = static_cast<char>(c);
+        return 1;
+    }
+    const std::size_t length = c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    constexpr unsigned char LeadMarks[] = {0, 0, 0xC0, 0xE0, 0xF0};
+    for (std::size_t i = length - 1; i > 0; --i, c >>= 6) out[i] = static_cast<char>(0x80 | (c & 0x3F));
+    out[0] = static_cast<char>(LeadMarks[length] | c);
+    return length;
+}
 
 // UTF-8 text as code page 437: each character CP437 lacks, and each malformed
 // byte, becomes `unmappable`.

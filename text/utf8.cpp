@@ -65,15 +65,7 @@ Utf8Character DecodeUtf8(std::string_view line, std::size_t at)
 std::size_t EncodeUtf8(std::uint32_t codePoint, char* out)
 {
     if (codePoint > MaxCodePoint || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
-    if (codePoint < 0x80) {
-        out[0] = static_cast<char>(codePoint);
-        return 1;
-    }
-    const std::size_t length = codePoint < 0x800 ? 2 : codePoint < 0x10000 ? 3 : 4;
-    constexpr unsigned char LeadMarks[] = {0, 0, 0xC0, 0xE0, 0xF0};
-    for (std::size_t i = length - 1; i > 0; --i, codePoint >>= 6) out[i] = static_cast<char>(0x80 | (codePoint & 0x3F));
-    out[0] = static_cast<char>(LeadMarks[length] | codePoint);
-    return length;
+    return WriteUtf8(codePoint, out);
 }
 
 int Utf8CellWidth(const Utf8Character& character) { return character.valid ? CharacterWidth(character.codePoint) : 1; }
